@@ -1,0 +1,58 @@
+#pragma once
+// Small value types for positions, directions and colours. Positions are 3D because stored
+// paths and scene data are; the game plays in the x-y plane.
+#include <cmath>
+
+namespace engine {
+
+struct Vec2 {
+    float x = 0, y = 0;
+
+    constexpr Vec2() = default;
+    constexpr Vec2(float x_, float y_) : x(x_), y(y_) {}
+
+    constexpr Vec2 operator+(Vec2 o) const { return {x + o.x, y + o.y}; }
+    constexpr Vec2 operator-(Vec2 o) const { return {x - o.x, y - o.y}; }
+    constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
+    constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
+    constexpr bool operator==(const Vec2&) const = default;
+    float length() const { return std::sqrt(x * x + y * y); }
+    constexpr float sqr_length() const { return x * x + y * y; }
+};
+
+struct Vec3 {
+    float x = 0, y = 0, z = 0;
+
+    constexpr Vec3() = default;
+    constexpr Vec3(float x_, float y_, float z_ = 0) : x(x_), y(y_), z(z_) {}
+    constexpr explicit Vec3(Vec2 v, float z_ = 0) : x(v.x), y(v.y), z(z_) {}
+
+    constexpr Vec3 operator+(Vec3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+    constexpr Vec3 operator-(Vec3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+    constexpr Vec3 operator-() const { return {-x, -y, -z}; }
+    constexpr Vec3 operator*(float s) const { return {x * s, y * s, z * s}; }
+    constexpr Vec3 operator/(float s) const { return {x / s, y / s, z / s}; }
+    constexpr Vec3& operator+=(Vec3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    constexpr Vec3& operator-=(Vec3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    constexpr bool operator==(const Vec3&) const = default;
+    constexpr Vec2 xy() const { return {x, y}; }
+    constexpr float sqr_length() const { return x * x + y * y + z * z; }
+    float length() const { return std::sqrt(sqr_length()); }
+    /// Component-wise product (scales).
+    constexpr Vec3 scaled(Vec3 o) const { return {x * o.x, y * o.y, z * o.z}; }
+
+    static float distance(Vec3 a, Vec3 b) { return (a - b).length(); }
+};
+
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    constexpr bool operator==(const Color&) const = default;
+};
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;
+    constexpr bool operator==(const Rect&) const = default;
+    constexpr bool contains(Vec2 p) const { return p.x >= x && p.x < x + w && p.y >= y && p.y < y + h; }
+};
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#include "engine/core/log.hpp"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <memory>
+#include <mutex>
+
+namespace engine::log {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::shared_ptr<spdlog::logger> logger;
+    Level min_level = Level::info;
+    bool capturing = false;
+    std::string captured;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::shared_ptr<spdlog::logger>& logger_locked(State& s) {
+    if (!s.logger) {
+        s.logger = std::make_shared<spdlog::logger>(
+            "grabline", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+        s.logger->set_pattern("[%l] %v");
+        s.logger->set_level(spdlog::level::trace);
+    }
+    return s.logger;
+}
+
+spdlog::level::level_enum to_spd(Level l) {
+    switch (l) {
+        case Level::debug: return spdlog::level::debug;
+        case Level::info: return spdlog::level::info;
+        case Level::error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
+}
+
+const char* name(Level l) {
+    switch (l) {
+        case Level::debug: return "debug";
+        case Level::info: return "info";
+        case Level::error: return "error";
+    }
+    return "info";
+}
+
+}  // namespace
+
+void write(Level level, std::string_view text) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.capturing) {
+        s.captured += name(level);
+        s.captured += ": ";
+        s.captured += text;
+        s.captured += '\n';
+    }
+    if (level < s.min_level) return;
+    logger_locked(s)->log(to_spd(level), "{}", text);
+}
+
+bool set_file(const std::string& path, std::string* error) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    try {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+        sink->set_pattern("[%l] %v");
+        logger_locked(s)->sinks().push_back(sink);
+        return true;
+    } catch (const std::exception& e) {
+        if (error) *error = fmt::format("cannot open log file {}: {}", path, e.what());
+        return false;
+    }
+}
+
+void set_min_level(Level level) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.min_level = level;
+}
+
+void begin_capture() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.capturing = true;
+    s.captured.clear();
+}
+
+std::string end_capture() {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    s.capturing = false;
+    return std::move(s.captured);
+}
+
+}  // namespace engine::log
