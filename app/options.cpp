@@ -1,0 +1,77 @@
+#include "options.hpp"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+namespace app {
+
+#ifndef GRABLINE_CONTENT_DIR
+#define GRABLINE_CONTENT_DIR "content"
+#endif
+
+std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
+    Options o;
+    o.content_dir = GRABLINE_CONTENT_DIR;
+    CLI::App cli{"Grabline: drag the hand through the maze to the goal, and bring it home."};
+    cli.set_help_flag("-h,--help", "Print this help and exit");
+
+    std::string window;
+    cli.add_flag("--headless", o.headless, "Run without a window, with a virtual clock");
+    auto* scene = cli.add_option("--scene", o.scene, "Start in the scene of this name");
+    auto* index = cli.add_option("--build-index", o.build_index, "Start in the scene at this build index")
+                      ->check(CLI::NonNegativeNumber);
+    auto* level = cli.add_option("--level-file", o.level_file,
+                                 "Start in a level described by this file (loaded as build index 2)");
+    scene->excludes(index)->excludes(level);
+    index->excludes(level);
+    cli.add_option("--frames", o.frames, "Stop after this many frames (a normal end)")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--dt", o.dt, "Frame time of a headless run, in seconds (default 1/60)")
+        ->check(CLI::Range(0.0001f, 1.0f));
+    cli.add_option("--seed", o.seed, "Seed of the random source");
+    cli.add_option("--prefs", o.prefs, "Preference store file (default: the user's data folder)");
+    cli.add_option("--log", o.log_file, "Also write the log to this file");
+    cli.add_flag("--debug-log", o.debug_log, "Write debug lines too");
+    cli.add_option("--state-out", o.state_out, "At the end, write the final state as JSON here");
+    cli.add_option("--input", o.input, "Scripted input for a headless run (JSON array of events)");
+    cli.add_option("--events-out", o.events_out, "Append analytics events as JSON lines here");
+    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (or of --at-frame)");
+    cli.add_option("--at-frame", o.at_frame, "The frame that --screenshot captures")
+        ->check(CLI::PositiveNumber);
+    cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)");
+    cli.add_flag("--accelerated", o.accelerated, "Use the GPU renderer instead of the software one");
+    cli.add_option("--device-memory", o.device_memory, "Pretend the device has this many MB of memory")
+        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--device-model", o.device_model, "Pretend to be this device model");
+    cli.add_flag("--offline", o.offline, "Pretend the network is unreachable");
+    cli.add_option("--content", o.content_dir, "Folder of the game's content")->check(CLI::ExistingDirectory);
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        exit_code = cli.exit(e);
+        return std::nullopt;
+    }
+    if (!window.empty()) {
+        int w = 0, h = 0;
+        char tail = 0;
+        if (std::sscanf(window.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 90 || h < 160 ||
+            w > 8192 || h > 8192) {
+            std::fprintf(stderr, "--window: expected WxH between 90x160 and 8192x8192, got \"%s\"\n",
+                         window.c_str());
+            exit_code = 2;
+            return std::nullopt;
+        }
+        o.window_width = w;
+        o.window_height = h;
+    }
+    if (o.at_frame && !o.screenshot) {
+        std::fprintf(stderr, "--at-frame needs --screenshot\n");
+        exit_code = 2;
+        return std::nullopt;
+    }
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,38 @@
+#pragma once
+// The command line: the contract that tests, tools and later features rely on.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> scene;
+    std::optional<int> build_index;
+    std::optional<std::string> level_file;
+    std::optional<long long> frames;
+    float dt = 1.0f / 60.0f;
+    std::uint64_t seed = 0;
+    std::optional<std::string> prefs;
+    std::optional<std::string> log_file;
+    std::optional<std::string> state_out;
+    std::optional<std::string> input;
+    std::optional<std::string> events_out;
+    std::optional<std::string> screenshot;
+    std::optional<long long> at_frame;
+    int window_width = 540;
+    int window_height = 960;
+    bool accelerated = false;
+    std::optional<int> device_memory;
+    std::optional<std::string> device_model;
+    bool offline = false;
+    std::string content_dir;
+    bool debug_log = false;
+};
+
+/// Parses argv. Returns the options, or nothing with `exit_code` set (0 after --help, 2 for
+/// a bad command line; the message has been printed).
+std::optional<Options> parse_options(int argc, char** argv, int& exit_code);
+
+}  // namespace app

@@ -1,0 +1,143 @@
+// The physics world in a maze of 60 boxes, as the game uses it each frame: our line cast against
+// Box2D's own closest-hit ray cast over the same boxes, and one step plus two casts.
+#include "physics/physics_world.hpp"
+
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using engine::Vec2;
+using namespace engine::physics;
+
+constexpr int kBoxes = 60;
+constexpr int kSegments = 1024;
+
+struct MazeBox {
+    Vec2 centre, size;
+    float angle;
+};
+
+std::vector<MazeBox> maze() {
+    std::mt19937 rng(17);
+    std::uniform_real_distribution<float> coordinate(-20, 20), length(0.5f, 6), thickness(0.3f, 1),
+        angle(-3.1f, 3.1f);
+    std::vector<MazeBox> boxes;
+    for (int i = 0; i < kBoxes; ++i) {
+        const bool horizontal = i % 2 == 0;
+        const Vec2 size =
+            horizontal ? Vec2{length(rng), thickness(rng)} : Vec2{thickness(rng), length(rng)};
+        boxes.push_back({{coordinate(rng), coordinate(rng)}, size, i % 5 == 0 ? angle(rng) : 0});
+    }
+    return boxes;
+}
+
+struct SegmentPair {
+    Vec2 from, to;
+};
+
+std::vector<SegmentPair> segments() {
+    std::mt19937 rng(18);
+    std::uniform_real_distribution<float> coordinate(-22, 22);
+    std::vector<SegmentPair> result;
+    for (int i = 0; i < kSegments; ++i) {
+        result.push_back({{coordinate(rng), coordinate(rng)}, {coordinate(rng), coordinate(rng)}});
+    }
+    return result;
+}
+
+PhysicsWorld our_maze() {
+    PhysicsWorld world{Vec2{}};
+    std::uint64_t user = 1;
+    for (const MazeBox& box : maze()) {
+        BodyDef body;
+        body.position = box.centre;
+        body.angle = box.angle;
+        body.user = user;
+        BoxShapeDef shape;
+        shape.size = box.size;
+        shape.user = user++;
+        world.add_box(world.create_body(body), shape);
+    }
+    return world;
+}
+
+struct ClosestHit final : b2RayCastCallback {
+    b2Fixture* fixture = nullptr;
+    b2Vec2 point, normal;
+    float fraction = 1;
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float at) override {
+        fixture = f;
+        point = p;
+        normal = n;
+        fraction = at;
+        return at;
+    }
+};
+
+void BM_Linecast(benchmark::State& state) {
+    const PhysicsWorld world = our_maze();
+    const std::vector<SegmentPair> casts = segments();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const SegmentPair& s = casts[i++ % casts.size()];
+        benchmark::DoNotOptimize(world.linecast(s.from, s.to));
+    }
+}
+BENCHMARK(BM_Linecast);
+
+void BM_Box2dRayCastClosest(benchmark::State& state) {
+    b2World world(b2Vec2(0, 0));
+    for (const MazeBox& box : maze()) {
+        b2BodyDef body;
+        body.position.Set(box.centre.x, box.centre.y);
+        body.angle = box.angle;
+        b2PolygonShape shape;
+        shape.SetAsBox(box.size.x / 2, box.size.y / 2);
+        world.CreateBody(&body)->CreateFixture(&shape, 0);
+    }
+    const std::vector<SegmentPair> casts = segments();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const SegmentPair& s = casts[i++ % casts.size()];
+        ClosestHit hit;
+        world.RayCast(&hit, b2Vec2(s.from.x, s.from.y), b2Vec2(s.to.x, s.to.y));
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_Box2dRayCastClosest);
+
+// A frame of the game: the hand (dynamic, tied to the anchor at the origin) moves, the world
+// steps, and the rope casts from the hand to its last fixed point and to the one before.
+void BM_StepAndTwoCasts(benchmark::State& state) {
+    PhysicsWorld world = our_maze();
+    BodyDef hand_def;
+    hand_def.type = BodyType::dynamic_body;
+    hand_def.position = {21, 21};
+    hand_def.gravity_scale = 0;
+    const BodyId hand = world.create_body(hand_def);
+    BoxShapeDef hand_box;
+    hand_box.size = {0.5f, 0.5f};
+    world.add_box(hand, hand_box);
+    const Vec2 anchor{0, 0}, bend{-21, 21};
+    int frame = 0;
+    for (auto _ : state) {
+        // Sweep the hand across the maze and back so contacts begin and end.
+        const float phase = static_cast<float>(frame++ % 240) / 240.0f;
+        world.set_linear_velocity(hand,
+                                  {phase < 0.5f ? -20.0f : 20.0f, phase < 0.5f ? -5.0f : 5.0f});
+        world.step_fixed(kDefaultFixedStep);
+        const Vec2 at = world.transform(hand).position;
+        benchmark::DoNotOptimize(world.linecast(at, bend));
+        benchmark::DoNotOptimize(world.linecast(at, anchor));
+        benchmark::DoNotOptimize(world.take_contacts());
+    }
+}
+BENCHMARK(BM_StepAndTwoCasts);
+
+}  // namespace
+
+BENCHMARK_MAIN();

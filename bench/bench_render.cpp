@@ -1,0 +1,57 @@
+// How long the rope mesh and a typical off-screen frame take with the software renderer.
+#include "render/polyline_mesh.hpp"
+#include "render/renderer.hpp"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+using engine::Vec2;
+using namespace engine::render;
+
+namespace {
+
+std::vector<Vec2> wavy_rope(int links) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < links; ++i)
+        pts.push_back({-4 + 8.f * i / links, 2 * std::sin(i * 0.9f)});  // sharply bent
+    return pts;
+}
+
+void BM_PolylineMesh(benchmark::State& state) {
+    const auto rope = wavy_rope(static_cast<int>(state.range(0)));
+    PolylineStyle style;
+    style.width = 12;  // pixels, as the renderer meshes
+    style.join = state.range(1) ? LineJoin::round : LineJoin::miter;
+    PolylineMesh mesh;
+    std::vector<Vec2> scaled;
+    for (Vec2 p : rope) scaled.push_back(p * 60);
+    for (auto _ : state) {
+        build_polyline_mesh(scaled, style, mesh);
+        benchmark::DoNotOptimize(mesh.indices.data());
+    }
+    state.counters["triangles"] = double(mesh.indices.size() / 3);
+}
+BENCHMARK(BM_PolylineMesh)->Args({64, 1})->Args({64, 0})->Args({256, 1});
+
+void BM_OffscreenFrame(benchmark::State& state) {
+    auto r = Renderer::create_offscreen(540, 960, nullptr);
+    if (!r) {
+        state.SkipWithError("no off-screen renderer");
+        return;
+    }
+    const auto rope = wavy_rope(64);
+    r->set_view({0, 0}, 8);
+    for (auto _ : state) {
+        r->begin_frame({0.1f, 0.1f, 0.2f, 1});
+        for (int i = 0; i < 20; ++i)
+            r->draw_box({-3.f + i * 0.3f, -6}, {0.5f, 0.5f}, i * 9.f, {0.8f, 0.3f, 0.3f, 1});
+        r->draw_polyline(rope, 0.25f, {1, 0.8f, 0.3f, 1}, LineJoin::round);
+        r->draw_text("Level 12", {0, 6}, 0.8f, {1, 1, 1, 1}, TextAlign::center);
+        r->present();
+    }
+}
+BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace

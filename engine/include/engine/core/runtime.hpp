@@ -1,0 +1,154 @@
+#pragma once
+// The running engine: clocks, scenes, input, the store, the random source and the frame loop.
+// One runtime is current at a time; components reach it through the free accessors below.
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/dispatcher.hpp"
+#include "engine/core/scene_manager.hpp"
+#include "engine/core/sequence.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+
+namespace engine {
+
+class Scene;
+class GameObject;
+class Component;
+class Prefs;
+class Random;
+
+/// Work that an engine module adds to a phase of the frame (physics, picking, audio, render).
+struct FrameHooks {
+    std::function<void(Runtime&)> input;     // step 1: feed this frame's events to Input
+    std::function<void(Runtime&)> physics;   // step 4
+    std::function<void(Runtime&)> pointer;   // step 5
+    std::function<void(Runtime&)> render;    // step 9
+    std::function<void(Runtime&)> after_time;  // step 2, after the clocks advanced (audio)
+};
+
+class Runtime {
+public:
+    explicit Runtime(std::uint64_t seed = 0);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The runtime components talk to. Set by the constructor, cleared by the destructor.
+    static Runtime& current();
+    static bool has_current();
+
+    Time& time() { return time_; }
+    Input& input() { return input_; }
+    SceneManager& scenes() { return scenes_; }
+    Dispatcher& dispatcher() { return dispatcher_; }
+    Random& random() { return *random_; }
+    /// The preference store; a run without one gets an in-memory store that is never saved.
+    Prefs& prefs();
+    void set_prefs(std::unique_ptr<Prefs> prefs);
+    FrameHooks& hooks() { return hooks_; }
+
+    /// Engine modules keep their run-wide state here (the renderer and its caches, the audio
+    /// mixer, device information), one object per type.
+    template <typename T>
+    T* service() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
+    template <typename T>
+    T& set_service(std::shared_ptr<T> s) {
+        T& ref = *s;
+        services_[typeid(T)] = std::move(s);
+        return ref;
+    }
+
+    /// The scene of objects that survive loads (created on first use).
+    Scene& persistent_scene();
+    /// Every scene whose objects run: the persistent one first, then the active one.
+    std::vector<Scene*> running_scenes();
+
+    /// Makes `scene` the active scene at once: the old active scene is destroyed (its
+    /// objects' OnDisable and OnDestroy run, their sequences end), the new one's objects are
+    /// awoken and enabled.
+    void activate_scene(std::unique_ptr<Scene> scene);
+
+    /// Reads and builds a scene through the scene manager's reader and builder and makes it
+    /// active at once (start-up). Returns false with the reason when it cannot be built.
+    bool load_scene_now(const SceneEntry& entry, int build_index, std::string& error);
+
+    /// One frame of the documented order, `unscaled_dt` seconds long.
+    void run_frame(float unscaled_dt);
+
+    /// Hosts `s` on `host` (see Component::start_sequence).
+    void start_sequence(Component& host, Sequence s);
+    /// Ends every sequence hosted by `host`.
+    void end_sequences_of(const Component& host);
+    std::size_t sequence_count() const;
+
+    /// Calls a hook with the engine's failure rule: an exception is logged at error level with
+    /// the component and the hook, and the frame goes on. Returns false when it failed.
+    static bool guarded(const Component* who, const char* hook, const std::function<void()>& fn);
+
+    /// Objects created by a load are awoken then enabled, in hierarchy order.
+    void awaken_tree(GameObject& root);
+    /// Runs Awake/OnEnable for a component attached to a running scene.
+    void on_component_attached(Component& c);
+    /// OnEnable / OnDisable for an object whose active-in-hierarchy changed.
+    void on_activation_changed(GameObject& object, bool now_active);
+
+    /// Queued destruction (end of frame).
+    void queue_destroy(GameObject& object);
+    void queue_destroy(Component& component);
+
+    /// The focus of the application changed (delivered to every running component).
+    void application_focus(bool focused);
+
+    /// A stop was asked for (window closed, Escape on the desktop...). The app ends the loop.
+    bool quit_requested() const { return quit_requested_; }
+    void request_quit() { quit_requested_ = true; }
+
+    /// Adds components' self reports and the scene to a state dump.
+    nlohmann::json report() const;
+
+private:
+    struct RunningSequence;
+    void collect_components(std::vector<Component*>& out);
+    void resume_sequences();
+    void flush_destroyed();
+    void destroy_now(GameObject& object);
+    void destroy_component_now(Component& c);
+    void teardown(GameObject& object);
+    void finish_scene_load();
+
+    Time time_;
+    Input input_;
+    SceneManager scenes_;
+    Dispatcher dispatcher_;
+    std::unique_ptr<Random> random_;
+    std::unique_ptr<Prefs> prefs_;
+    FrameHooks hooks_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    std::unique_ptr<Scene> active_scene_;
+    std::unique_ptr<Scene> persistent_scene_;
+    std::vector<std::unique_ptr<RunningSequence>> sequences_;
+    std::vector<Ref<GameObject>> destroy_objects_;
+    std::vector<Ref<Component>> destroy_components_;
+    std::vector<Component*> frame_components_;  // reused snapshot
+    bool quit_requested_ = false;
+    Runtime* previous_ = nullptr;
+};
+
+// Accessors for component code.
+inline Runtime& runtime() { return Runtime::current(); }
+inline Time& time() { return Runtime::current().time(); }
+inline Input& input() { return Runtime::current().input(); }
+inline SceneManager& scenes() { return Runtime::current().scenes(); }
+inline Prefs& prefs() { return Runtime::current().prefs(); }
+inline Random& random() { return Runtime::current().random(); }
+
+}  // namespace engine

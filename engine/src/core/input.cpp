@@ -1,0 +1,68 @@
+#include "engine/input/input.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+bool Input::key_went_down(const std::string& name) const {
+    return std::find(keys_.begin(), keys_.end(), name) != keys_.end();
+}
+
+void Input::begin_frame() {
+    went_down_ = went_up_ = false;
+    keys_.clear();
+    // Ended touches last one frame; the others stand still until an event moves them.
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::ended || t.phase == TouchPhase::cancelled;
+    });
+    for (auto& t : touches_) t.phase = TouchPhase::stationary;
+}
+
+void Input::pointer_down(Vec2 screen) {
+    pointer_ = screen;
+    if (!held_) went_down_ = true;
+    held_ = true;
+}
+
+void Input::pointer_move(Vec2 screen) { pointer_ = screen; }
+
+void Input::pointer_up(Vec2 screen) {
+    pointer_ = screen;
+    if (held_) went_up_ = true;
+    held_ = false;
+}
+
+Touch* Input::find_touch(int finger_id) {
+    for (auto& t : touches_)
+        if (t.finger_id == finger_id) return &t;
+    return nullptr;
+}
+
+void Input::touch_event(int finger_id, TouchPhase phase, Vec2 screen) {
+    Touch* t = find_touch(finger_id);
+    if (!t) {
+        if (!multi_touch_ && !touches_.empty()) return;
+        // A finger that was never seen down starts as a new touch whatever the event says.
+        touches_.push_back({finger_id, TouchPhase::began, screen});
+        t = &touches_.back();
+        if (phase == TouchPhase::moved || phase == TouchPhase::stationary) phase = TouchPhase::began;
+    }
+    // A touch that began this frame keeps "began" even if it also moved.
+    if (!(t->phase == TouchPhase::began &&
+          (phase == TouchPhase::moved || phase == TouchPhase::stationary)))
+        t->phase = phase;
+    t->position = screen;
+
+    const bool first = &touches_.front() == t;
+    if (touches_drive_pointer_ && first) {
+        switch (phase) {
+            case TouchPhase::began: pointer_down(screen); break;
+            case TouchPhase::moved:
+            case TouchPhase::stationary: pointer_move(screen); break;
+            case TouchPhase::ended:
+            case TouchPhase::cancelled: pointer_up(screen); break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "register_components.hpp"
+
+namespace game {
+
+void register_components() {}
+
+}  // namespace game
