@@ -74,7 +74,9 @@ void FieldCodec<Color>::load(Color& v, const nlohmann::json& j, LoadContext&) {
 
 void FieldCodec<LayerMask>::load(LayerMask& v, const nlohmann::json& j, LoadContext&) {
     if (j.is_number_integer()) {
-        v.bits = static_cast<std::uint32_t>(j.get<long long>());
+        const long long bits = j.get<long long>();
+        if (bits < 0 || bits > 0xFFFFFFFFll) throw FieldError("layer mask out of range: " + j.dump());
+        v.bits = static_cast<std::uint32_t>(bits);
         return;
     }
     if (!j.is_array()) throw FieldError("expected a list of layer names, got " + j.dump());

@@ -434,6 +434,10 @@ void Runtime::finish_scene_load() {
     }
     if (!scene) {
         log::error("cannot load scene \"{}\": {}", pending.entry.name, error);
+        if (pending.progress) {
+            pending.progress->done_ = true;
+            pending.progress->failed_ = true;
+        }
         return;
     }
     activate_scene(std::move(scene));

@@ -28,6 +28,8 @@ std::string content_dir_for(const std::string& file) {
         if (fs::exists(at / "build.json", ec)) return at.string();
         if (at == at.parent_path()) break;
     }
+    // A relative path runs out of parents at the working folder.
+    if (folder.is_relative() && fs::exists("build.json", ec)) return ".";
     return folder.empty() ? std::string(".") : folder.string();
 }
 

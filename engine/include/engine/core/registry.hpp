@@ -4,6 +4,7 @@
 // codecs below say how each kind of field is read from and written to JSON.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -244,8 +245,13 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static constexpr const char* kind = "enum";
     static void load(E& v, const nlohmann::json& j, LoadContext&) {
         if (j.is_number_integer()) {
-            v = static_cast<E>(j.get<int>());
-            return;
+            const auto n = j.get<long long>();
+            for (auto& [value, name] : EnumNames<E>::values)
+                if (static_cast<long long>(value) == n) {
+                    v = value;
+                    return;
+                }
+            throw FieldError("unknown value " + j.dump());
         }
         if (j.is_string())
             for (auto& [value, name] : EnumNames<E>::values)

@@ -26,12 +26,15 @@ public:
     /// 0 when asked for, 0.9 once the file is read, 1 when the scene is active.
     float progress() const { return progress_; }
     bool is_done() const { return done_; }
+    /// The scene could not be built (the error was logged); is_done() is true too.
+    bool failed() const { return failed_; }
 
 private:
     friend class SceneManager;
     friend class Runtime;
     float progress_ = 0;
     bool done_ = false;
+    bool failed_ = false;
 };
 
 /// Reads a scene description; run on a worker thread for background loads. The result is

@@ -1,0 +1,34 @@
+#pragma once
+// An orthographic camera looking down -z at the x-y plane. orthographicSize is half the
+// visible height in world units; the aspect follows the screen (width / height).
+#include "engine/core/component.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/math/vec.hpp"
+
+namespace engine {
+
+class Camera : public Component {
+public:
+    float orthographicSize = 5.0f;
+    Color backgroundColor{0.12f, 0.14f, 0.2f, 1.0f};
+
+    static void describe(TypeBuilder<Camera>& t) {
+        t.field("orthographicSize", &Camera::orthographicSize);
+        t.field("backgroundColor", &Camera::backgroundColor);
+    }
+
+    /// The enabled camera on the first active object tagged "MainCamera", or null.
+    static Camera* main();
+
+    float aspect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    /// Screen pixels (origin bottom-left, y up; z is the depth in front of the camera) to a
+    /// world point. Depth 0 lands on the camera's own z.
+    Vec3 ScreenToWorldPoint(Vec3 screen) const;
+    Vec3 WorldToScreenPoint(Vec3 world) const;
+
+    void report(nlohmann::json& out) const override;
+};
+
+}  // namespace engine
