@@ -1,12 +1,138 @@
 #include "session.hpp"
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "engine/core/layers.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene_loader.hpp"
+#include "engine/input/scripted_input.hpp"
+#include "engine/store/prefs.hpp"
+#include "engine_setup.hpp"
+#include "register_components.hpp"
+#include "state_dump.hpp"
 
 namespace app {
+namespace {
 
-int run_session(const Options&) {
-    std::fprintf(stderr, "grabline: nothing to run yet\n");
+namespace fs = std::filesystem;
+
+int fail(const std::string& message) {
+    engine::log::error("{}", message);
     return 1;
+}
+
+bool read_text(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+// How many frames a headless run lasts when --frames is not given: until its last scripted
+// event or screenshot, and one frame more.
+long long default_headless_frames(const Options& o, const engine::InputScript* script) {
+    long long last = 0;
+    if (script) last = std::max<long long>(last, script->last_frame());
+    if (o.at_frame) last = std::max(last, *o.at_frame);
+    return last + 1;
+}
+
+}  // namespace
+
+int run_session(const Options& o) {
+    if (o.debug_log) engine::log::set_min_level(engine::log::Level::debug);
+    if (o.log_file) {
+        std::string error;
+        if (!engine::log::set_file(*o.log_file, &error)) return fail(error);
+    }
+
+    register_all_components();
+    game::register_components();
+
+    const std::string content = o.content_dir;
+    if (std::string layers_text; read_text(content + "/layers.json", layers_text)) {
+        const std::string error = engine::Layers::global().load_json(layers_text, content + "/layers.json");
+        if (!error.empty()) return fail(error);
+    }
+
+    std::string error;
+    auto prefs = engine::Prefs::open(o.prefs ? *o.prefs : engine::Prefs::default_path(), &error);
+    if (!prefs) return fail("cannot open the preference store: " + error);
+
+    std::optional<engine::InputScript> script;
+    if (o.input) {
+        script = engine::load_input_script(*o.input, &error);
+        if (!script) return fail(error);
+    }
+
+    engine::Runtime rt(o.seed);
+    rt.set_prefs(std::move(prefs));
+
+    auto build_order = engine::read_build_order(content, error);
+    if (!error.empty()) return fail(error);
+    rt.scenes().set_build_order(build_order);
+    engine::install_scene_loader(rt.scenes(), content);
+
+    EngineSetup setup(rt, o);
+    if (!setup.start(error)) return fail(error);
+
+    // The first scene.
+    engine::SceneEntry first;
+    int first_index = 0;
+    if (o.level_file) {
+        first = {fs::path(*o.level_file).stem().string(), *o.level_file};
+        first_index = 2;
+    } else {
+        if (o.scene) first_index = rt.scenes().build_index_of(*o.scene);
+        if (o.build_index) first_index = *o.build_index;
+        if (first_index < 0) return fail("there is no scene \"" + *o.scene + "\" in " + content + "/build.json");
+        if (first_index >= rt.scenes().scene_count())
+            return fail("there is no scene at build index " + std::to_string(first_index) + " (the build order has " +
+                        std::to_string(rt.scenes().scene_count()) + ")");
+        first = build_order[static_cast<std::size_t>(first_index)];
+    }
+    if (!rt.load_scene_now(first, first_index, error)) return fail("cannot load scene \"" + first.name + "\": " + error);
+
+    if (script) engine::install_scripted_input(rt, std::move(*script));
+
+    long long frames_run = 0;
+    if (o.headless) {
+        const long long frames = o.frames ? *o.frames : default_headless_frames(o, script ? &*script : nullptr);
+        for (; frames_run < frames && !rt.quit_requested(); ++frames_run) {
+            setup.before_frame(frames_run + 1);
+            rt.run_frame(o.dt);
+        }
+    } else {
+        using clock = std::chrono::steady_clock;
+        constexpr auto frame_budget = std::chrono::microseconds(16667);
+        auto last = clock::now();
+        while (!rt.quit_requested() && (!o.frames || frames_run < *o.frames)) {
+            setup.before_frame(frames_run + 1);
+            const auto now = clock::now();
+            float dt = std::chrono::duration<float>(now - last).count();
+            last = now;
+            if (dt > 0.1f) dt = 0.1f;  // a stall (a dragged window) must not become a leap
+            rt.run_frame(dt);
+            ++frames_run;
+            const auto next = now + frame_budget;
+            if (clock::now() < next) std::this_thread::sleep_until(next);
+        }
+    }
+
+    setup.finish(frames_run);
+    rt.prefs().Save();
+    if (o.state_out) {
+        if (!write_state(*o.state_out, state_dump(rt, frames_run), error)) return fail(error);
+    }
+    return 0;
 }
 
 }  // namespace app

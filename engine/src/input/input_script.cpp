@@ -1,4 +1,4 @@
-#include "input/input_script.hpp"
+#include "engine/input/input_script.hpp"
 
 #include <SDL_keyboard.h>
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "input/input_script.hpp"
+#include "engine/input/input_script.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,0 +1,14 @@
+#pragma once
+// Plays an input script into the runtime's Input at the start of each frame (headless runs and
+// tools). World positions are turned into screen pixels through the main camera of that frame.
+#include "engine/input/input_script.hpp"
+
+namespace engine {
+
+class Runtime;
+
+/// Installs the script as the runtime's input hook (replacing any other). Event frames count
+/// from 1: an event of frame N takes effect at the start of the N-th frame run.
+void install_scripted_input(Runtime& rt, InputScript script);
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+// Drags its object's dynamic body with the finger or mouse: while a press that began on the
+// object's collider is held, each physics step sets the body's velocity toward the pointer's
+// world point (plus the offset of the press), so walls stop it. Destroying it stops dragging.
+#include "engine/core/component.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/math/vec.hpp"
+
+namespace engine {
+
+class TouchDrag : public Component {
+public:
+    /// How fast the body closes the gap: velocity = gap * followRate (per second).
+    float followRate = 30.0f;
+    /// Upper bound of the drag speed, world units per second.
+    float maxSpeed = 60.0f;
+
+    static void describe(TypeBuilder<TouchDrag>& t);
+
+    bool is_dragging() const { return dragging_; }
+
+    void OnMouseDown() override;
+    void OnMouseUp() override;
+    void OnDisable() override;
+    void report(nlohmann::json& out) const override;
+
+    /// Called by the physics system before every step.
+    void apply_drag(float step_dt);
+
+private:
+    bool dragging_ = false;
+    Vec2 grab_offset_;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// The program's output: a window (resizable, 9:16 letterboxed, F11 fullscreen, closing it asks
+// the loop to quit) or an off-screen surface for headless screenshots. Installs the frame's
+// input phase (window events -> Input) and render phase (every camera-visible renderer of the
+// running scenes, then the canvases).
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Runtime;
+
+struct DisplayOptions {
+    /// No window: draws off-screen only when `offscreen` is set (for screenshots).
+    bool headless = false;
+    bool offscreen = false;
+    int width = 540;
+    int height = 960;
+    /// GPU renderer (far more memory under Xvfb); the software renderer otherwise.
+    bool accelerated = false;
+    std::string title = "Grabline";
+};
+
+/// Opens the output. False with one clear line in `error` (no display: how to run instead).
+bool install_display(Runtime& rt, const DisplayOptions& options, std::string& error);
+/// Writes the last drawn frame as PNG. False with the reason when there is nothing drawn.
+bool save_screenshot(Runtime& rt, const std::string& path, std::string& error);
+void register_render_components();
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// A screen overlay: objects under a Canvas are laid out in canvas units, a referenceResolution
+// mapped onto the screen by its width (origin at the screen's centre, y up), and drawn after the
+// world in sortingOrder, unaffected by the camera.
+#include "engine/core/component.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/math/vec.hpp"
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1080, 1920};
+    int sortingOrder = 0;
+
+    static void describe(TypeBuilder<Canvas>& t);
+
+    /// Screen pixels per canvas unit.
+    float scale() const;
+    /// Canvas units (relative to the canvas centre) to screen pixels (origin bottom-left) and back.
+    Vec2 to_screen(Vec2 canvas_point) const;
+    Vec2 to_canvas(Vec2 screen_point) const;
+    /// The Canvas on the object or its nearest ancestor, or null.
+    static Canvas* of(const GameObject& object);
+};
+
+}  // namespace engine
