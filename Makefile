@@ -2,6 +2,7 @@
 # missing first (scripts/install-deps.sh), then configures and builds with CMake presets.
 JOBS ?= $(shell nproc)
 ARGS ?=
+WERROR ?= OFF
 
 .PHONY: deps play test bench format build-dev build-release clean
 
@@ -9,16 +10,21 @@ deps:
 	@bash scripts/install-deps.sh
 
 build-release: deps
-	@cmake --preset release >/dev/null
+	@cmake --preset release -DGRABLINE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
 build-dev: deps
-	@cmake --preset dev >/dev/null
+	@cmake --preset dev -DGRABLINE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
 
 # Plays in a window; without a display, runs under a virtual one when xvfb-run exists.
 play: build-release
-	@./build/release/grabline $(ARGS)
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || ! command -v xvfb-run >/dev/null; then \
+		./build/release/grabline $(ARGS); \
+	else \
+		echo "no display: playing under xvfb-run"; \
+		xvfb-run -a -s "-screen 0 1280x1024x24" ./build/release/grabline $(ARGS); \
+	fi
 
 test: build-dev
 	@ctest --preset dev -j $(JOBS)

@@ -109,6 +109,7 @@ int run_session(const Options& o) {
         for (; frames_run < frames && !rt.quit_requested(); ++frames_run) {
             setup.before_frame(frames_run + 1);
             rt.run_frame(o.dt);
+            setup.after_frame(frames_run + 1);
         }
     } else {
         using clock = std::chrono::steady_clock;
@@ -122,16 +123,20 @@ int run_session(const Options& o) {
             if (dt > 0.1f) dt = 0.1f;  // a stall (a dragged window) must not become a leap
             rt.run_frame(dt);
             ++frames_run;
+            setup.after_frame(frames_run);
             const auto next = now + frame_budget;
             if (clock::now() < next) std::this_thread::sleep_until(next);
         }
     }
 
-    setup.finish(frames_run);
+    // The store and the state are written even when the screenshot fails, so nothing is lost.
     rt.prefs().Save();
+    std::string screenshot_error;
+    const bool screenshot_ok = setup.finish(frames_run, screenshot_error);
     if (o.state_out) {
         if (!write_state(*o.state_out, state_dump(rt, frames_run), error)) return fail(error);
     }
+    if (!screenshot_ok) return fail(screenshot_error);
     return 0;
 }
 

@@ -1,0 +1,91 @@
+#include "engine_setup.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/device/device_services.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/render/display.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/resources.hpp"
+#include "engine/ui/event_system.hpp"
+
+namespace app {
+
+void register_all_components() {
+    engine::register_render_components();
+    engine::register_physics_components();
+    engine::register_audio_components();
+    engine::register_ui_components();
+}
+
+bool EngineSetup::start(std::string& error) {
+    const std::string content = options_.content_dir;
+    engine::Resources::set_root(content + "/resources");
+
+    const std::string materials_file = content + "/materials.json";
+    if (std::ifstream in(materials_file, std::ios::binary); in) {
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string problem = engine::Material::load_library(text.str(), materials_file);
+        if (!problem.empty()) {
+            error = problem;
+            return false;
+        }
+    }
+
+    engine::DisplayOptions display;
+    display.headless = options_.headless;
+    display.offscreen = options_.headless && options_.screenshot.has_value();
+    display.width = options_.window_width;
+    display.height = options_.window_height;
+    display.accelerated = options_.accelerated;
+    if (!engine::install_display(rt_, display, error)) return false;
+
+    engine::DeviceOverrides device;
+    device.system_memory_mb = options_.device_memory;
+    device.model = options_.device_model;
+    device.offline = options_.offline;
+    engine::install_device(rt_, device, options_.headless);
+    engine::install_audio(rt_, options_.headless);
+    engine::install_physics(rt_);
+    engine::install_ui(rt_);
+    return true;
+}
+
+void EngineSetup::before_frame(long long /*frame*/) {}
+
+void EngineSetup::after_frame(long long frame) {
+    if (!options_.screenshot || !options_.at_frame || screenshot_taken_ || frame != *options_.at_frame) return;
+    screenshot_taken_ = true;
+    if (engine::save_screenshot(rt_, *options_.screenshot, screenshot_error_))
+        engine::log::info("screenshot of frame {} written to {}", frame, *options_.screenshot);
+}
+
+bool EngineSetup::finish(long long frames_run, std::string& error) {
+    if (!options_.screenshot) return true;
+    if (!screenshot_taken_) {
+        if (options_.at_frame) {
+            error = "--screenshot: the run ended after " + std::to_string(frames_run) +
+                    " frames, before frame " + std::to_string(*options_.at_frame);
+            return false;
+        }
+        screenshot_taken_ = true;
+        if (!engine::save_screenshot(rt_, *options_.screenshot, screenshot_error_)) {
+            error = screenshot_error_;
+            return false;
+        }
+        engine::log::info("screenshot of frame {} written to {}", frames_run, *options_.screenshot);
+        return true;
+    }
+    if (!screenshot_error_.empty()) {
+        error = screenshot_error_;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

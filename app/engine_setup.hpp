@@ -1,0 +1,38 @@
+#pragma once
+// Brings the engine's modules up for a run: output (window or off-screen), input, physics,
+// sound, device services and the user interface; takes the screenshot the options ask for.
+#include <string>
+
+#include "options.hpp"
+
+namespace engine {
+class Runtime;
+}
+
+namespace app {
+
+/// Registers the engine's own component types (cameras, renderers, bodies, sources, ...).
+void register_all_components();
+
+class EngineSetup {
+public:
+    EngineSetup(engine::Runtime& rt, const Options& options) : rt_(rt), options_(options) {}
+
+    /// Opens the output and installs the modules. False with one clear line in `error`.
+    bool start(std::string& error);
+    /// Called before frame `frame` (1-based) runs.
+    void before_frame(long long frame);
+    /// Called after frame `frame` ran: takes the screenshot of --at-frame.
+    void after_frame(long long frame);
+    /// At the end of the run: takes the screenshot of the last frame when no --at-frame.
+    /// False with the reason when the screenshot could not be written.
+    bool finish(long long frames_run, std::string& error);
+
+private:
+    engine::Runtime& rt_;
+    const Options& options_;
+    bool screenshot_taken_ = false;
+    std::string screenshot_error_;
+};
+
+}  // namespace app
