@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/anim/anim_system.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
@@ -20,6 +21,7 @@ void register_all_components() {
     engine::register_physics_components();
     engine::register_audio_components();
     engine::register_ui_components();
+    engine::register_anim_components();
 }
 
 bool EngineSetup::start(std::string& error) {

@@ -50,14 +50,14 @@ std::unique_ptr<AudioOutput> AudioOutput::open(AudioOutputMode mode) {
         if (output->open_device(/*dummy=*/false)) {
             if (SDL_strcmp(SDL_GetCurrentAudioDriver(), dummy_driver) == 0) {
                 // Still good for decoding; there is just nothing to hear.
-                log::info("no audio device: sound is off (SDL's dummy audio driver)");
+                log::info("no sound device: playing silently (SDL's dummy audio driver)");
                 return output;
             }
             output->audible_ = true;
             log::info("sound on {} ({} Hz)", SDL_GetCurrentAudioDriver(), output->frequency_);
             return output;
         }
-        log::info("no audio device: sound is off ({})", SDL_GetError());
+        log::info("no sound device: playing silently ({})", SDL_GetError());
     }
     if (!output->open_device(/*dummy=*/true)) {
         output->decode_problem_ =

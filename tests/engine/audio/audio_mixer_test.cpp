@@ -13,11 +13,13 @@
 #include <thread>
 
 #include "engine/core/log.hpp"
+#include "scoped_environment.hpp"
 #include "test_sound_files.hpp"
 
 namespace {
 
 using namespace engine;
+using engine::testing::ScopedEnvironment;
 using engine::testing::SoundShape;
 using engine::testing::write_ogg;
 using engine::testing::write_wav;
@@ -259,26 +261,6 @@ TEST_F(AudioMixerTest, FailedLoadsAreRetriedOnceTheFileIsFixed) {
     EXPECT_NEAR(clip->length_seconds(), 0.1, 0.002);
 }
 
-/// Sets an environment variable for one scope, then puts back what was there.
-class ScopedEnvironment {
-  public:
-    ScopedEnvironment(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
-
 struct NoDeviceCase {
     const char* name;
     const char* audio_driver;  // what SDL is told to use as the device
@@ -297,7 +279,7 @@ TEST_P(AudioMixerWithoutDevice, GoesSilentWithOneInfoLineAndActsLikeHeadless) {
     }
     const std::string logged = log::end_capture();
     EXPECT_FALSE(mixer_->audible());
-    EXPECT_EQ(logged, std::string("info: no audio device: sound is off (") + c.reason + ")\n");
+    EXPECT_EQ(logged, std::string("info: no sound device: playing silently (") + c.reason + ")\n");
 
     const auto clip = clip_of(0.5f);
     ASSERT_TRUE(clip);

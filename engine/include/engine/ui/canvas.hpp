@@ -1,7 +1,9 @@
 #pragma once
 // A screen overlay: objects under a Canvas are laid out in canvas units, a referenceResolution
 // mapped onto the screen by its width (origin at the screen's centre, y up), and drawn after the
-// world in sortingOrder, unaffected by the camera.
+// world in sortingOrder, unaffected by the camera. An object's local position is in canvas
+// units from its parent, scaled and turned by the parents between it and the canvas (a panel
+// scaled to 0.5 shrinks with its contents); the canvas object's own transform is not used.
 #include "engine/core/component.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/math/vec.hpp"
@@ -9,7 +11,7 @@
 namespace engine {
 
 class Canvas : public Component {
-public:
+  public:
     Vec2 referenceResolution{1080, 1920};
     int sortingOrder = 0;
 

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Image : public Component {
-public:
+  public:
     std::string spritePath;
     Color color{1, 1, 1, 1};
     Vec2 size{100, 100};
@@ -29,7 +29,7 @@ public:
     void Awake() override;
     void report(nlohmann::json& out) const override;
 
-private:
+  private:
     SpriteRef sprite_;
 };
 

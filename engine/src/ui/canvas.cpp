@@ -1,0 +1,35 @@
+#include "engine/ui/canvas.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/render/screen.hpp"
+
+namespace engine {
+
+void Canvas::describe(TypeBuilder<Canvas>& t) {
+    t.field("referenceResolution", &Canvas::referenceResolution)
+        .field("sortingOrder", &Canvas::sortingOrder);
+}
+
+float Canvas::scale() const {
+    // A zero or negative width in a scene file would flip or collapse the whole overlay.
+    if (referenceResolution.x <= 0) return 1.0f;
+    return static_cast<float>(Screen::width()) / referenceResolution.x;
+}
+
+Vec2 Canvas::to_screen(Vec2 canvas_point) const {
+    const Vec2 centre{Screen::width() / 2.0f, Screen::height() / 2.0f};
+    return centre + canvas_point * scale();
+}
+
+Vec2 Canvas::to_canvas(Vec2 screen_point) const {
+    const Vec2 centre{Screen::width() / 2.0f, Screen::height() / 2.0f};
+    return (screen_point - centre) / scale();
+}
+
+Canvas* Canvas::of(const GameObject& object) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (auto* canvas = o->get_component<Canvas>()) return canvas;
+    return nullptr;
+}
+
+}  // namespace engine
