@@ -14,6 +14,7 @@
 #include "engine/input/scripted_input.hpp"
 #include "engine/store/prefs.hpp"
 #include "engine_setup.hpp"
+#include "platform/analytics.hpp"
 #include "register_components.hpp"
 #include "state_dump.hpp"
 
@@ -80,6 +81,8 @@ int run_session(const Options& o) {
     if (!error.empty()) return fail(error);
     rt.scenes().set_build_order(build_order);
     engine::install_scene_loader(rt.scenes(), content);
+
+    platform::Analytics::install(rt, o.events_out);
 
     EngineSetup setup(rt, o);
     if (!setup.start(error)) return fail(error);

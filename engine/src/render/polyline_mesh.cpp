@@ -39,14 +39,13 @@ int circle_segments(float radius, float tolerance) {
 }
 
 /// Unit circle points, computed once per mesh rather than per disc.
-std::vector<Vec2> unit_circle(int segments) {
-    std::vector<Vec2> circle(static_cast<size_t>(segments));
+void unit_circle(int segments, std::vector<Vec2>& circle) {
+    circle.resize(static_cast<size_t>(segments));
     for (int i = 0; i < segments; ++i) {
         const float a =
             2 * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(segments);
         circle[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
     }
-    return circle;
 }
 
 void add_disc(PolylineMesh& m, Vec2 center, float radius, const std::vector<Vec2>& circle) {
@@ -100,8 +99,8 @@ void build_polyline_mesh(std::span<const Vec2> points, const PolylineStyle& styl
 
     // Points closer than this add nothing visible but would give undefined directions.
     const float min_step = width * 1e-4f;
-    std::vector<Vec2> pts;
-    pts.reserve(points.size());
+    std::vector<Vec2>& pts = out.scratch_points;
+    pts.clear();
     for (Vec2 p : points) {
         if (!is_finite(p)) continue;
         if (!pts.empty()) {
@@ -112,14 +111,16 @@ void build_polyline_mesh(std::span<const Vec2> points, const PolylineStyle& styl
     }
     if (pts.empty()) return;
 
-    const std::vector<Vec2> circle = unit_circle(circle_segments(half, style.arc_tolerance));
+    std::vector<Vec2>& circle = out.scratch_circle;
+    unit_circle(circle_segments(half, style.arc_tolerance), circle);
     const bool round_caps = style.cap == LineCap::round;
     if (pts.size() == 1) {
         if (round_caps) add_disc(out, pts[0], half, circle);
         return;
     }
 
-    std::vector<Vec2> dirs(pts.size() - 1);
+    std::vector<Vec2>& dirs = out.scratch_directions;
+    dirs.resize(pts.size() - 1);
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
         const Vec2 d = pts[i + 1] - pts[i];
         dirs[i] = d / std::hypot(d.x, d.y);  // hypot: no overflow for far-apart points

@@ -30,6 +30,9 @@ struct PolylineMesh {
         positions.clear();
         indices.clear();
     }
+
+    // Working space kept between builds, so re-meshing a line every frame allocates nothing.
+    std::vector<Vec2> scratch_points, scratch_directions, scratch_circle;
 };
 
 /// Fills `out` (cleared first) with triangles covering the stroke of `points`.

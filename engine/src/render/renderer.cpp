@@ -35,7 +35,8 @@ SDL_Rect to_int_rect(Rect r) {
 }
 
 const char* no_display_message =
-    "no display found (DISPLAY is not set): run under xvfb-run, or pass --headless";
+    "no display found (DISPLAY is not set): run under xvfb-run (xvfb-run -a grabline ...) or "
+    "add --headless";
 
 bool display_variables_missing() {
 #if defined(__linux__)
@@ -245,7 +246,7 @@ void Renderer::begin_frame(Color clear) {
 }
 
 void Renderer::copy_rotated(SDL_Texture* texture, Vec2 center_screen, Vec2 size_px, float angle_deg,
-                            bool flip_x, bool flip_y, const char* what) {
+                            bool flip_x, bool flip_y, const char* what, const SDL_Rect* source) {
     // A negative size is a mirror image.
     if (size_px.x < 0) flip_x = !flip_x;
     if (size_px.y < 0) flip_y = !flip_y;
@@ -255,7 +256,7 @@ void Renderer::copy_rotated(SDL_Texture* texture, Vec2 center_screen, Vec2 size_
     const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
     const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down screen, which is clockwise as seen: negate.
-    if (SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, -double(angle_deg), nullptr,
+    if (SDL_RenderCopyExF(renderer_, texture, source, &dst, -double(angle_deg), nullptr,
                           static_cast<SDL_RendererFlip>(flip)) != 0)
         report_failure(what);
 }
@@ -391,6 +392,38 @@ void Renderer::draw_rect_screen(Rect dst, Color color) {
     const SDL_Color c = to_sdl_color(color);
     SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
     if (SDL_RenderFillRectF(renderer_, &r) != 0) report_failure("drawing a rectangle");
+}
+
+void Renderer::draw_image_screen(const Texture& texture, Rect dst, float angle_deg, Color tint,
+                                 float fill) {
+    fill = std::clamp(std::isfinite(fill) ? fill : 0.0f, 0.0f, 1.0f);
+    const int source_w = static_cast<int>(std::lround(float(texture.width()) * fill));
+    if (source_w <= 0 || !(dst.w > 0) || !(dst.h > 0)) return;
+    const SDL_Rect source{0, 0, source_w, texture.height()};
+    // The kept part's centre, turned with the whole rectangle about the whole one's centre.
+    const float kept_w = dst.w * fill;
+    const Vec2 center{dst.x + dst.w / 2, dst.y + dst.h / 2};
+    const Vec2 kept_center = center + rotate({(kept_w - dst.w) / 2, 0}, angle_deg);
+    if (!tint_texture(texture.sdl_texture(), tint)) report_failure("tinting an image");
+    copy_rotated(texture.sdl_texture(), kept_center, {kept_w, dst.h}, angle_deg, false, false,
+                 "drawing an image", &source);
+}
+
+void Renderer::draw_rect_screen(Rect dst, float angle_deg, Color color) {
+    const Vec2 center{dst.x + dst.w / 2, dst.y + dst.h / 2};
+    const Vec2 half{dst.w / 2, dst.h / 2};
+    const Vec2 corners[4] = {
+        {-half.x, -half.y}, {half.x, -half.y}, {half.x, half.y}, {-half.x, half.y}};
+    Vec2 sdl[4];
+    for (int i = 0; i < 4; ++i) sdl[i] = to_sdl(center + rotate(corners[i], angle_deg));
+    static constexpr int indices[6] = {0, 1, 2, 0, 2, 3};
+    draw_triangles(sdl, indices, color);
+}
+
+bool Renderer::keeps_last_frame() const {
+    if (surface_) return true;
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
 void Renderer::present() {

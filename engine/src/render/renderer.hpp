@@ -21,6 +21,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Vertex;
+struct SDL_Rect;
 
 namespace engine::render {
 
@@ -87,6 +88,12 @@ class Renderer {
     /// `dst` is in screen pixels: x, y its bottom-left corner.
     void draw_image_screen(const Texture& texture, Rect dst, Color tint);
     void draw_rect_screen(Rect dst, Color color);
+    /// `texture` over `dst` turned by `angle_deg` about the centre of `dst`, keeping only the
+    /// left `fill` (0..1) part of the width: the picture is cropped, not squeezed.
+    void draw_image_screen(const Texture& texture, Rect dst, float angle_deg, Color tint,
+                           float fill);
+    /// A solid rectangle turned by `angle_deg` about its centre.
+    void draw_rect_screen(Rect dst, float angle_deg, Color color);
     void present();
 
     // --- reading back (what was drawn so far, or the last frame with a software renderer;
@@ -95,6 +102,8 @@ class Renderer {
     bool save_png(const std::string& path, std::string* error);
     /// One pixel of the viewport, y up; transparent black outside it.
     Color read_pixel(int x, int y);
+    /// Whether the output still holds the frame after present() (software renderers do).
+    bool keeps_last_frame() const;
 
     /// The text cache, opened at first use; null (with one error line) without a font.
     TextCache* text_cache();
@@ -114,7 +123,7 @@ class Renderer {
     void draw_text_at_pixels(std::string_view utf8, Vec2 screen, int size_px, Color color,
                              TextAlign align);
     void copy_rotated(SDL_Texture* texture, Vec2 center_screen, Vec2 size_px, float angle_deg,
-                      bool flip_x, bool flip_y, const char* what);
+                      bool flip_x, bool flip_y, const char* what, const SDL_Rect* source = nullptr);
     /// Logs an SDL failure once per kind, so a broken draw call does not flood the log.
     void report_failure(const char* what);
 

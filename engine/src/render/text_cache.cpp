@@ -90,12 +90,13 @@ TTF_Font* TextCache::font(int pixel_size) {
 std::shared_ptr<Texture> TextCache::render(std::string_view utf8, int pixel_size, TextAlign align) {
     if (utf8.empty()) return nullptr;
     pixel_size = std::clamp(pixel_size, min_pixel_size, max_pixel_size);
-    std::string key = std::to_string(pixel_size);
-    key += '|';
-    key += char('0' + static_cast<int>(align));
-    key += '|';
-    key += utf8;
-    if (auto it = by_key_.find(key); it != by_key_.end()) {
+    key_.clear();
+    key_ += std::to_string(pixel_size);  // short enough to need no allocation
+    key_ += '|';
+    key_ += char('0' + static_cast<int>(align));
+    key_ += '|';
+    key_ += utf8;
+    if (auto it = by_key_.find(key_); it != by_key_.end()) {
         lru_.splice(lru_.begin(), lru_, it->second);
         return it->second->texture;
     }
@@ -122,8 +123,8 @@ std::shared_ptr<Texture> TextCache::render(std::string_view utf8, int pixel_size
         return nullptr;
     }
 
-    lru_.push_front({key, texture});
-    by_key_.emplace(std::move(key), lru_.begin());
+    lru_.push_front({key_, texture});
+    by_key_.emplace(key_, lru_.begin());
     while (lru_.size() > max_strings_) {
         by_key_.erase(lru_.back().key);
         lru_.pop_back();

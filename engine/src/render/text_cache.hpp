@@ -63,6 +63,7 @@ class TextCache {
     std::map<int, TTF_Font*> fonts_;
     std::list<Entry> lru_;  // most recent first
     std::unordered_map<std::string, std::list<Entry>::iterator> by_key_;
+    std::string key_;  // reused: looking up a cached string allocates nothing
 };
 
 }  // namespace engine::render

@@ -58,6 +58,20 @@ SurfacePtr decode(const std::vector<char>& bytes, bool svg, float svg_scale) {
 
 }  // namespace
 
+bool decode_image_size(const std::vector<char>& bytes, bool svg, Vec2& size, std::string* error) {
+    if (bytes.empty()) {
+        if (error) *error = "the file is empty";
+        return false;
+    }
+    SurfacePtr surface = decode(bytes, svg, 1);
+    if (!surface) {
+        if (error) *error = IMG_GetError();
+        return false;
+    }
+    size = {float(surface->w), float(surface->h)};
+    return true;
+}
+
 TextureCache::TextureCache(Renderer& renderer, std::filesystem::path resource_root, float svg_scale)
     : renderer_(renderer),
       root_(std::move(resource_root)),
@@ -81,6 +95,7 @@ bool TextureCache::is_safe_name(std::string_view name) {
 void TextureCache::set_svg_scale(float scale) {
     if (!(scale > 0) || !std::isfinite(scale) || scale == svg_scale_) return;
     svg_scale_ = scale;
+    ++generation_;
     std::erase_if(cache_, [](const auto& item) { return item.second.svg; });
 }
 
@@ -126,15 +141,20 @@ std::shared_ptr<Texture> TextureCache::load_file(const std::filesystem::path& fi
         log::error("cannot decode image {}: the file is empty", file.string());
         return nullptr;
     }
+    return make_texture(bytes, svg, file.string());
+}
+
+std::shared_ptr<Texture> TextureCache::make_texture(const std::vector<char>& bytes, bool svg,
+                                                    std::string_view source_name) {
     SurfacePtr surface = decode(bytes, svg, svg_scale_);
     if (!surface) {
-        log::error("cannot decode image {}: {}", file.string(), IMG_GetError());
+        log::error("cannot decode image {}: {}", source_name, IMG_GetError());
         return nullptr;
     }
     std::string error;
     auto texture =
         Texture::from_surface(renderer_, surface.get(), &error, true, svg ? svg_scale_ : 1);
-    if (!texture) log::error("cannot load image {}: {}", file.string(), error);
+    if (!texture) log::error("cannot load image {}: {}", source_name, error);
     return texture;
 }
 

@@ -3,15 +3,21 @@
 // resource root), decoded once and shared.
 #include "render/texture.hpp"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace engine::render {
 
 class Renderer;
+
+/// The pixel size of an encoded image (an SVG at its own size), decoding it without any
+/// renderer. False with the decoder's reason in `error` when it cannot be decoded.
+bool decode_image_size(const std::vector<char>& bytes, bool svg, Vec2& size, std::string* error);
 
 class TextureCache {
   public:
@@ -23,11 +29,23 @@ class TextureCache {
     /// (logged with the file name and the decoder's reason). Misses are remembered too.
     std::shared_ptr<Texture> load(std::string_view name);
 
+    /// Decodes an image already in memory (`svg` or PNG) at the cache's SVG scale, without
+    /// keeping it; `source_name` names it in error lines. Null (logged) when it cannot.
+    std::shared_ptr<Texture> make_texture(const std::vector<char>& bytes, bool svg,
+                                          std::string_view source_name);
+
     /// Changing the scale forgets every cached SVG; handles already given out stay valid.
     void set_svg_scale(float scale);
     float svg_scale() const { return svg_scale_; }
     const std::filesystem::path& resource_root() const { return root_; }
-    void clear() { cache_.clear(); }
+    void clear() {
+        cache_.clear();
+        ++generation_;
+    }
+    /// Grows whenever textures made earlier may be stale (new SVG scale, cleared cache), so
+    /// holders of made textures know to make them again.
+    std::uint64_t generation() const { return generation_; }
+    Renderer& renderer() const { return renderer_; }
 
     /// Whether `name` stays inside the resource root: relative, no "..", no empty parts.
     static bool is_safe_name(std::string_view name);
@@ -43,6 +61,7 @@ class TextureCache {
     Renderer& renderer_;
     std::filesystem::path root_;
     float svg_scale_;
+    std::uint64_t generation_ = 0;
     std::unordered_map<std::string, Entry> cache_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// A label in DejaVu Sans. In the world its fontSize is in world units; under a Canvas it is in
-// canvas units. Vertically centred on its object.
+// A label in DejaVu Sans. In the world its fontSize is in world units (times its object's world
+// y scale); under a Canvas it is in canvas units, and the canvas draws it. Vertically centred
+// on its object.
 #include <string>
 
 #include "engine/core/component.hpp"

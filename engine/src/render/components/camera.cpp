@@ -3,6 +3,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/render/screen.hpp"
+#include "render/components/main_camera.hpp"
 
 namespace engine {
 namespace {
@@ -28,12 +29,20 @@ void Screen::set_size(int w, int h) {
     }
 }
 
-Camera* Camera::main() {
-    if (!Runtime::has_current()) return nullptr;
-    for (Scene* s : Runtime::current().running_scenes())
+namespace render {
+Camera* find_main_camera(std::span<Scene* const> scenes) {
+    for (Scene* s : scenes) {
+        if (!s) continue;
         for (auto& r : s->roots())
             if (auto* c = find_main(*r)) return c;
+    }
     return nullptr;
+}
+}  // namespace render
+
+Camera* Camera::main() {
+    if (!Runtime::has_current()) return nullptr;
+    return render::find_main_camera(Runtime::current().running_scenes());
 }
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
