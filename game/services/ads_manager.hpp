@@ -1,0 +1,91 @@
+#pragma once
+// The run-wide controller of the game's ads. It lives on an object that survives scene changes;
+// the first instance is the one everybody reaches through `adsManager::Instance`, and a later
+// copy destroys its own object. The level flow reads its pacing values and loss counter and asks
+// it for interstitials; it also sends the level events to analytics.
+//
+// The remote configuration writes the pacing values and raises `isDataFetched`.
+#include <memory>
+#include <string>
+
+#include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/registry.hpp"
+#include "platform/ads.hpp"
+
+namespace game {
+
+class adsManager : public engine::Component {
+  public:
+    /// The single instance; empty before the first one is created and after it is destroyed.
+    static engine::Ref<adsManager> Instance;
+
+    /// Ad-unit id of interstitials (written by the remote configuration).
+    std::string InterstitialAdID;
+    /// Interstitials after a won level are allowed.
+    bool isInterstitialWinEnabled = false;
+    /// A won level whose number is a multiple of this gets an interstitial (0 never, -1 always).
+    int interstitialWinFrequency = 0;
+    /// Interstitials after a lost level are allowed.
+    bool isInterstitialFailEnabled = false;
+    /// Lost levels after which an interstitial is shown.
+    int interstitialFailFrequency = 0;
+    /// Enables the debug lines of the ad events.
+    bool ShowDebugLogs = false;
+    /// The bottom banner is to be shown whenever a banner ad finishes loading.
+    bool isBannerVisible = true;
+    /// The current bottom banner, if any.
+    std::shared_ptr<platform::BannerView> myBannerView;
+    /// The current loaded interstitial, if any.
+    std::shared_ptr<platform::InterstitialAd> _interstitialAd;
+    /// While set, the next return of the app to the foreground shows no app-open ad.
+    bool AppOpenAdToLoad = false;
+    /// Master switch of every ad request and show; nothing clears it.
+    bool canShowAds = true;
+    /// The loading overlay shown during the 1.5 s before an interstitial.
+    engine::Ref<engine::GameObject> AdScreen;
+    /// The remote ad configuration has been applied.
+    bool isDataFetched = false;
+    /// Lost levels since the last won level or the last loss interstitial.
+    int failCount = 0;
+
+    static void describe(engine::TypeBuilder<adsManager>& t);
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    /// Sets AppOpenAdToLoad; then, if ads may be shown, shows the loaded interstitial after the
+    /// 1.5 s overlay, or starts loading one when none is ready.
+    void ShowInterstitialAd();
+    /// Replaces the current interstitial with a fresh load (nothing while ads are off).
+    void RequestInterstitialAd();
+    /// `_interstitialAd` is present and the network says it can be shown.
+    bool interstitial_ready() const;
+
+    void ShowBannerAd();
+    void HideBannerAd();
+
+    /// Sends "level_started_<level_no>".
+    void LogLevelLoaded(int level_no);
+    /// Sends "level_completed_<level_no>".
+    void LogLevelCompleted(int level_no);
+    /// Sends `_event`; a failure of the service is logged, never passed on.
+    void SendLogs(const std::string& _event);
+
+  private:
+    engine::Sequence ShowLoadingAdScreen();
+    /// Clears AppOpenAdToLoad 3 s of real time after one of the game's own full-screen ads.
+    engine::Sequence SetInterStitialBool();
+
+    void bind_interstitial_events(platform::InterstitialAd& ad);
+    void HandleOnInterstatialAdFailedToLoad();
+    void HandleOnInterstatialAdOpened();
+    void HandleOnInterstatialAdClosed();
+    void HandleOnInterstatialDisplayed();
+    void hide_ad_screen();
+    void destroy_interstitial();
+};
+
+}  // namespace game
