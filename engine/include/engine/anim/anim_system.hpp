@@ -1,0 +1,8 @@
+#pragma once
+
+namespace engine {
+
+/// Registers Animator with the scene loader.
+void register_anim_components();
+
+}  // namespace engine

@@ -1,0 +1,13 @@
+#include "gameplay/enable_anim.hpp"
+
+namespace game {
+
+void EnableAnim::describe(engine::TypeBuilder<EnableAnim>& t) {
+    t.field("animator", &EnableAnim::animator);
+}
+
+void EnableAnim::OnEnable() {
+    if (animator && !animator->enabled()) animator->set_enabled(true);
+}
+
+}  // namespace game
