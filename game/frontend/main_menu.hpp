@@ -4,6 +4,13 @@
 // Vibration is set. They are false until the menu or a level has started and loaded them from
 // the store.
 #include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/registry.hpp"
+#include "engine/core/sequence.hpp"
+
+namespace engine {
+class AudioSource;
+}
 
 namespace game {
 
@@ -12,6 +19,21 @@ class MainMenu : public engine::Component {
     static inline bool Sound = false;
     static inline bool Music = false;
     static inline bool Vibration = false;
+
+    engine::Ref<engine::AudioSource> ButtonClickSound;
+
+    static void describe(engine::TypeBuilder<MainMenu>& t);
+
+    /// Menu start: normal speed, and the audio and vibration switches from the store.
+    void Start() override;
+
+    /// The Play button: the click, then the next level to play after 0.1 s.
+    void PlayClick();
+    /// Plays the click when sound is on.
+    void PlayAudioButton();
+
+  private:
+    engine::Sequence Play();
 };
 
 }  // namespace game

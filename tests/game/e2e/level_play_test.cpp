@@ -1,0 +1,76 @@
+// Whole levels played by the real program, headless, with scripted drags: the outcome shows in
+// the final state, in the store and in the analytics events.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/run_grabline.hpp"
+
+namespace app_test {
+namespace {
+
+std::vector<std::string> event_names(const std::string& path) {
+    std::vector<std::string> names;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
+    return names;
+}
+
+std::string play(const TempDir& dir, const std::string& scene_option, const std::string& input, const std::string& tag) {
+    return scene_option + " --headless --frames 240 --prefs " + dir.file("prefs.sqlite") + " --input " +
+           std::string(GRABLINE_TEST_DATA_DIR) + "/e2e/" + input + " --state-out " + dir.file(tag + ".json") +
+           " --events-out " + dir.file("events.jsonl");
+}
+
+// One player's evening: a win, then a loss through the rope, then a loss through the hand, all
+// on the same store, so the loss events carry the level after the last one completed.
+TEST(LevelPlay, WinThenLoseThroughTheRopeThenThroughTheHand) {
+    TempDir dir;
+
+    RunResult r = run_grabline(play(dir, "--scene Level01", "win_level01.json", "won"));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    auto state = read_json(dir.file("won.json"));
+    EXPECT_EQ(state["report"]["level"]["outcome"], "won");
+    EXPECT_EQ(state["report"]["level"]["panel"], "won");
+    EXPECT_EQ(state["report"]["rope"]["ResetHandPosition"], true);
+    EXPECT_EQ(state["report"]["rope"]["points"].size(), 1u) << "the hand ran all the way back to the anchor";
+    EXPECT_EQ(state["prefs"]["CurrentLevel"], 1);
+    EXPECT_EQ(state["prefs"]["Level01"], 1);
+
+    r = run_grabline(play(dir, "--scene Level02", "lose_rope_level02.json", "rope"));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    state = read_json(dir.file("rope.json"));
+    EXPECT_EQ(state["report"]["level"]["outcome"], "lost");
+    EXPECT_EQ(state["report"]["level"]["panel"], "lost");
+    EXPECT_EQ(state["report"]["rope"]["PlayerState"], "Failed");
+    EXPECT_EQ(state["report"]["rope"]["LevelFail"], false) << "only the rope touched the hazard";
+
+    r = run_grabline(play(dir, "--scene Level03", "lose_hand_level03.json", "hand"));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    state = read_json(dir.file("hand.json"));
+    EXPECT_EQ(state["report"]["level"]["outcome"], "lost");
+    EXPECT_EQ(state["report"]["rope"]["LevelFail"], true) << "the hand itself touched the hazard";
+    EXPECT_EQ(state["prefs"]["CurrentLevel"], 1) << "a loss does not move the progress";
+
+    EXPECT_EQ(event_names(dir.file("events.jsonl")),
+              (std::vector<std::string>{"level_started_1", "level_completed_1", "level_started_2", "level_failed_2",
+                                        "level_started_3", "level_failed_2"}));
+}
+
+TEST(LevelPlay, ALevelFileLoadsAsTheFirstLevel) {
+    TempDir dir;
+    const RunResult r = run_grabline("--level-file " + std::string(GRABLINE_CONTENT_DIR) +
+                                     "/scenes/levels/level01.json --headless --frames 240 --prefs " +
+                                     dir.file("prefs.sqlite") + " --input " + std::string(GRABLINE_TEST_DATA_DIR) +
+                                     "/e2e/win_level01.json --state-out " + dir.file("state.json"));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto state = read_json(dir.file("state.json"));
+    EXPECT_EQ(state["build_index"], 2);
+    EXPECT_EQ(state["report"]["level"]["outcome"], "won");
+}
+
+}  // namespace
+}  // namespace app_test
