@@ -1,0 +1,17 @@
+#include "gameplay/register_gameplay.hpp"
+
+#include "engine/core/registry.hpp"
+#include "gameplay/dragging_hand.hpp"
+#include "gameplay/hand_rotation.hpp"
+#include "gameplay/rope.hpp"
+
+namespace game {
+
+void register_gameplay_components() {
+    auto& registry = engine::Registry::global();
+    registry.add<Rope>("Rope");
+    registry.add<DraggingHand>("DraggingHand");
+    registry.add<HandRotation>("HandRotation");
+}
+
+}  // namespace game
