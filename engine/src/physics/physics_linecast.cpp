@@ -7,6 +7,7 @@
 #include "physics/physics_world.hpp"
 #include "physics/physics_world_impl.hpp"
 #include "physics/segment_box_clip.hpp"
+#include "physics/world_box.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -32,26 +33,14 @@ struct Candidate {
     }
 };
 
-OrientedBox world_box(const ShapeSlot& shape, const b2Transform& body) {
-    const double c = body.q.c, s = body.q.s;
-    const double local_x = shape.def.centre.x, local_y = shape.def.centre.y;
-    OrientedBox box;
-    box.centre_x = body.p.x + c * local_x - s * local_y;
-    box.centre_y = body.p.y + s * local_x + c * local_y;
-    box.axis_x = c * shape.local_cos - s * shape.local_sin;
-    box.axis_y = s * shape.local_cos + c * shape.local_sin;
-    box.half_width = shape.def.size.x * 0.5 + kLinecastSkin;
-    box.half_height = shape.def.size.y * 0.5 + kLinecastSkin;
-    return box;
-}
-
 /// The candidate's hit, or nothing when it is filtered out, missed, holds the start, or is
 /// met within the end tolerance.
 std::optional<Candidate> hit_shape(const std::vector<ShapeSlot>& shapes, std::uint32_t slot,
                                    const Segment& segment, std::uint32_t mask) {
     const ShapeSlot& shape = shapes[slot];
     if ((shape.def.category_bits & mask) == 0) return std::nullopt;
-    const OrientedBox box = world_box(shape, shape.fixture->GetBody()->GetTransform());
+    const OrientedBox box =
+        world_box(shape, shape.fixture->GetBody()->GetTransform(), kLinecastSkin);
     const auto entry =
         segment_enters_box(segment.from_x, segment.from_y, segment.delta_x, segment.delta_y, box);
     if (!entry) return std::nullopt;
@@ -106,7 +95,10 @@ std::optional<Segment> make_segment(Vec2 from, Vec2 to) {
         return std::nullopt;
     }
     Segment segment{from, to, from.x, from.y, double{to.x} - from.x, double{to.y} - from.y, 0};
-    segment.length = std::hypot(segment.delta_x, segment.delta_y);
+    // Floats squared cannot overflow a double, so the plain root is exact enough and far
+    // cheaper than std::hypot.
+    segment.length =
+        std::sqrt(segment.delta_x * segment.delta_x + segment.delta_y * segment.delta_y);
     // Every hit on a segment this short is within the end tolerance.
     if (segment.length <= kLinecastEndTolerance) return std::nullopt;
     return segment;

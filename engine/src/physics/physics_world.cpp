@@ -165,6 +165,10 @@ PhysicsWorld& PhysicsWorld::operator=(PhysicsWorld&&) noexcept = default;
 // --- Time ---
 
 int PhysicsWorld::step_fixed(float frame_dt) {
+    return step_fixed(frame_dt, {});
+}
+
+int PhysicsWorld::step_fixed(float frame_dt, const std::function<void(float)>& before_each_step) {
     if (!std::isfinite(frame_dt) || frame_dt < 0) {
         log::error("physics: frame time {} refused: it must be finite and not negative", frame_dt);
         return 0;
@@ -175,6 +179,7 @@ int PhysicsWorld::step_fixed(float frame_dt) {
     int steps = 0;
     while (steps < w.max_steps_per_frame &&
            w.accumulator + step_dt * kStepRoundingAllowance >= step_dt) {
+        if (before_each_step) before_each_step(w.fixed_step);
         run_step(w.world, w.fixed_step);
         w.accumulator -= step_dt;
         ++steps;
@@ -451,6 +456,46 @@ bool PhysicsWorld::set_shape_filter(ShapeId id, std::uint32_t category_bits,
         shape->fixture->Refilter();
         wake_overlapping(impl_->world, *shape->fixture);
     }
+    return true;
+}
+
+bool PhysicsWorld::set_box(ShapeId id, Vec2 size, Vec2 centre, float angle) {
+    Impl& w = *impl_;
+    ShapeSlot* shape = w.shape_slot(id, "reshape box");
+    if (shape == nullptr) return false;
+    const bool size_ok = std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0 && size.y > 0;
+    if (!size_ok || !finite(centre) || !std::isfinite(angle)) {
+        log::error(
+            "physics: box (user {}) not reshaped: size ({}, {}) must be positive, centre ({}, {}) "
+            "and angle {} finite",
+            shape->def.user, size.x, size.y, centre.x, centre.y, angle);
+        return false;
+    }
+    shape->def.size = size;
+    shape->def.centre = centre;
+    shape->def.angle = angle;
+    shape->local_cos = std::cos(static_cast<double>(angle));
+    shape->local_sin = std::sin(static_cast<double>(angle));
+    if (shape->fixture == nullptr) return true;  // a disabled box takes the new size when enabled
+
+    // Contacts keep pointers to the fixture and read its polygon at every step, so changing the
+    // polygon in place keeps them; moving the body onto itself refreshes the broad phase.
+    auto* polygon = static_cast<b2PolygonShape*>(shape->fixture->GetShape());
+    polygon->SetAsBox(size.x / 2, size.y / 2, b2Vec2(centre.x, centre.y), angle);
+    b2Body& body = *w.bodies[shape->body_slot].body;
+    body.ResetMassData();
+    body.SetTransform(body.GetPosition(), body.GetAngle());
+    body.SetAwake(true);
+    wake_touching(body);
+    wake_overlapping(w.world, *shape->fixture);
+    return true;
+}
+
+bool PhysicsWorld::set_shape_sensor(ShapeId id, bool sensor) {
+    ShapeSlot* shape = impl_->shape_slot(id, "set sensor");
+    if (shape == nullptr) return false;
+    shape->def.sensor = sensor;
+    if (shape->fixture != nullptr) shape->fixture->SetSensor(sensor);
     return true;
 }
 

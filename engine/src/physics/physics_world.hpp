@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +30,9 @@ class PhysicsWorld {
     /// Adds the frame's time and runs as many fixed steps as it covers, at most
     /// max_steps_per_frame(); a longer backlog is dropped. Returns the steps run.
     int step_fixed(float frame_dt);
+    /// The same, calling `before_each_step(fixed_step)` before every step it runs (a drag sets
+    /// its body's velocity there, so each step sees the pointer).
+    int step_fixed(float frame_dt, const std::function<void(float)>& before_each_step);
     /// One raw step of `dt` seconds (dt >= 0).
     void step(float dt);
     void set_fixed_step(float dt);
@@ -71,6 +75,12 @@ class PhysicsWorld {
     bool shape_enabled(ShapeId shape) const;
     /// New layers; on the next step, contacts they forbid end and those they allow begin.
     bool set_shape_filter(ShapeId shape, std::uint32_t category_bits, std::uint32_t mask_bits);
+    /// Reshapes a box in place (size, centre and angle in its body's frame). Its contacts go on
+    /// without an end and a new begin, so a box that is resized or moved on its body keeps
+    /// touching what it touched; the overlaps it gains or loses show on the next step.
+    bool set_box(ShapeId shape, Vec2 size, Vec2 centre, float angle);
+    /// A sensor touches (and reports contacts) but never blocks.
+    bool set_shape_sensor(ShapeId shape, bool sensor);
     BodyId shape_body(ShapeId shape) const;
     std::uint64_t shape_user(ShapeId shape) const;
     std::size_t shape_count() const;
@@ -90,6 +100,11 @@ class PhysicsWorld {
     /// Every hit under the same rules, closest first; the first is what linecast() returns.
     std::vector<LinecastHit> linecast_all(Vec2 from, Vec2 to,
                                           std::uint32_t mask = kAllLayers) const;
+
+    // --- Point queries ---
+    /// The enabled shapes (sensors included) whose category bits meet `mask` and whose box
+    /// holds the point, its edges included; in a fixed order of the shapes.
+    std::vector<ShapeId> overlap_point(Vec2 point, std::uint32_t mask = kAllLayers) const;
 
     struct Impl;
 

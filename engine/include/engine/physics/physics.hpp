@@ -30,8 +30,13 @@ public:
     static std::optional<RaycastHit> Linecast(Vec3 from, Vec3 to, LayerMask mask = {});
     /// Same, as Unity-style out parameter: true when something was hit.
     static bool Linecast(Vec3 from, Vec3 to, RaycastHit& hit, LayerMask mask = {});
-    /// The topmost collider containing the point (used for pointer picking), or none.
+    /// The topmost collider containing the point (used for pointer picking), or none: the one
+    /// nearest the camera (lowest z, as the camera looks toward +z), then the latest enabled.
     static Ref<BoxCollider> OverlapPoint(Vec2 point, LayerMask mask = {});
+    /// Queries see objects where the last physics phase left them (colliders enabled since
+    /// are there at once). This brings in the transforms changed since then, for a query
+    /// that must see an object moved earlier in the same frame.
+    static void SyncTransforms();
 };
 
 }  // namespace engine

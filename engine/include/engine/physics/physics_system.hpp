@@ -18,6 +18,10 @@ public:
     float fixedTimestep = 1.0f / 60.0f;
     int maxStepsPerFrame = 4;
     static void describe(TypeBuilder<PhysicsSettings>& t);
+
+    /// The scene's world follows these settings while this is enabled; defaults otherwise.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 void install_physics(Runtime& rt);

@@ -24,9 +24,13 @@ public:
     void SetKinematic(bool kinematic);
     bool IsKinematic() const { return isKinematic; }
 
-    /// World units per second, in the plane.
+    /// World units per second, in the plane. A kinematic body, or one of an inactive object,
+    /// has none: it reads zero and setting it does nothing.
     Vec2 velocity() const;
     void set_velocity(Vec2 v);
+    /// Where the body is in the world right now (between the fixed steps of a frame it is ahead
+    /// of the transform); the object's position when it has no body.
+    Vec2 position() const;
 
     void Awake() override;
     void OnEnable() override;

@@ -28,6 +28,8 @@ public:
     void apply_drag(float step_dt);
 
 private:
+    void stop_dragging();
+
     bool dragging_ = false;
     Vec2 grab_offset_;
 };

@@ -1,0 +1,87 @@
+#include "engine/physics/touch_drag.hpp"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/game_object.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/render/camera.hpp"
+#include "physics/components/report_key.hpp"
+#include "physics/components/scene_physics.hpp"
+
+namespace engine {
+namespace {
+
+/// The pointer in world units, through the main camera; none without one.
+std::optional<Vec2> pointer_world_point() {
+    if (!Runtime::has_current()) return std::nullopt;
+    const Camera* camera = Camera::main();
+    if (camera == nullptr) return std::nullopt;
+    const Vec2 screen = Runtime::current().input().pointer_position();
+    return camera->ScreenToWorldPoint(Vec3(screen, 0)).xy();
+}
+
+}  // namespace
+
+void TouchDrag::describe(TypeBuilder<TouchDrag>& t) {
+    t.field("followRate", &TouchDrag::followRate);
+    t.field("maxSpeed", &TouchDrag::maxSpeed);
+}
+
+void TouchDrag::OnMouseDown() {
+    if (game_object().get_component<Rigidbody>() == nullptr) {
+        log::error("TouchDrag on '{}': the object has no Rigidbody to drag", game_object().path());
+        return;
+    }
+    const auto pointer = pointer_world_point();
+    Scene* scene = game_object().scene();
+    if (!pointer || scene == nullptr) return;
+    grab_offset_ = transform().position().xy() - *pointer;
+    dragging_ = true;
+    physics::ScenePhysics::ensure(*scene).add_drag(*this);
+}
+
+void TouchDrag::OnMouseUp() {
+    stop_dragging();
+}
+
+void TouchDrag::OnDisable() {
+    stop_dragging();
+}
+
+void TouchDrag::stop_dragging() {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (Rigidbody* body = game_object().get_component<Rigidbody>()) body->set_velocity({0, 0});
+}
+
+void TouchDrag::apply_drag(float step_dt) {
+    if (!dragging_) return;
+    if (!Runtime::has_current() || !Runtime::current().input().pointer_held()) {
+        stop_dragging();  // the release was not seen by this object (it was hidden, say)
+        return;
+    }
+    Rigidbody* body = game_object().get_component<Rigidbody>();
+    const auto pointer = pointer_world_point();
+    if (body == nullptr || body->IsKinematic() || !pointer || !(step_dt > 0)) return;
+
+    const Vec2 gap = *pointer + grab_offset_ - body->position();
+    const float distance = gap.length();
+    if (distance == 0) {
+        body->set_velocity({0, 0});
+        return;
+    }
+    // The slowest of: closing at followRate, the speed limit, and landing exactly on the
+    // point within this step.
+    const float speed =
+        std::max(0.0f, std::min({distance * followRate, maxSpeed, distance / step_dt}));
+    body->set_velocity(gap * (speed / distance));
+}
+
+void TouchDrag::report(nlohmann::json& out) const {
+    out["touchDrags"][physics::report_key(*this)] = {{"dragging", dragging_}};
+}
+
+}  // namespace engine
