@@ -66,7 +66,11 @@ void BM_LevelFrame(benchmark::State& state) {
     // Fill the level up to 40 walls, out of the hand's way along the bottom and the sides.
     engine::Scene& scene = *rt.scenes().active();
     int walls = 0;
-    for (auto& root : scene.roots()) walls += static_cast<int>(root->get_components_in_children<engine::BoxCollider>().size());
+    const auto count_colliders = [&](const auto& self, const engine::GameObject& o) -> void {
+        walls += static_cast<int>(o.get_components<engine::BoxCollider>().size());
+        for (const auto& child : o.children()) self(self, *child);
+    };
+    for (auto& root : scene.roots()) count_colliders(count_colliders, *root);
     for (int i = 0; walls < 40; ++i, ++walls) {
         engine::GameObject& wall = scene.create_object("ExtraWall");
         wall.set_layer(8);
