@@ -1,0 +1,1 @@
+"""Grabline's art generator: hands, goals, hazards, backgrounds and confetti as SVG."""
