@@ -1,5 +1,7 @@
 #include "render/renderer_overlay_painter.hpp"
 
+#include <SDL.h>
+
 #include "render/renderer.hpp"
 #include "render/resource_sprite.hpp"
 #include "render/text_alignment.hpp"
@@ -36,6 +38,28 @@ void RendererOverlayPainter::draw_text(std::string_view utf8, Vec2 position, flo
                                        Color color, TextAlignment alignment) {
     if (utf8.empty()) return;
     renderer_.draw_text_screen(utf8, position, size_px, color, to_text_align(alignment));
+}
+
+RendererOverlayPainter::~RendererOverlayPainter() {
+    if (clipped_) set_clip(std::nullopt);
+}
+
+void RendererOverlayPainter::set_clip(std::optional<Rect> clip) {
+    // SDL clips relative to the viewport, y down; the whole viewport is the unclipped state.
+    const Rect vp = renderer_.viewport();
+    SDL_Rect r{0, 0, static_cast<int>(std::lround(vp.w)), static_cast<int>(std::lround(vp.h))};
+    if (clip) {
+        const int x0 = static_cast<int>(std::floor(std::max(clip->x, 0.0f)));
+        const int x1 = static_cast<int>(std::ceil(std::min(clip->x + clip->w, vp.w)));
+        const int top = static_cast<int>(std::floor(std::max(vp.h - clip->y - clip->h, 0.0f)));
+        const int bottom = static_cast<int>(std::ceil(std::min(vp.h - clip->y, vp.h)));
+        r = {x0, top, std::max(0, x1 - x0), std::max(0, bottom - top)};
+    }
+    // SDL reads an empty clip rectangle as "no clipping": draw nothing through a 1-pixel one
+    // off the viewport instead.
+    if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};
+    SDL_RenderSetClipRect(renderer_.sdl_renderer(), &r);
+    clipped_ = clip.has_value();
 }
 
 }  // namespace engine::render

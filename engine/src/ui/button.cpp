@@ -3,6 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "ui/report_key.hpp"
 
 namespace engine {
@@ -11,11 +13,30 @@ void Button::describe(TypeBuilder<Button>& t) {
     t.field("size", &Button::size)
         .field("interactable", &Button::interactable)
         .field("onClick", &Button::onClick)
+        .field("targetGraphic", &Button::targetGraphic)
+        .field("normalColor", &Button::normalColor)
+        .field("pressedColor", &Button::pressedColor)
+        .field("disabledColor", &Button::disabledColor)
         .operation("Click", &Button::Click);
 }
 
 void Button::Click() {
     onClick.invoke();
+}
+
+Color Button::current_tint() const {
+    if (!interactable) return disabledColor;
+    return pressed_ ? pressedColor : normalColor;
+}
+
+Image* Button::target_image() const {
+    if (Image* target = targetGraphic.get(); target && !target->destroy_pending()) return target;
+    return game_object().get_component<Image>();
+}
+
+Rect Button::local_rect() const {
+    if (const auto* rt = RectTransform::of(game_object())) return rt->rect();
+    return {-size.x / 2, -size.y / 2, size.x, size.y};
 }
 
 void Button::report(nlohmann::json& out) const {

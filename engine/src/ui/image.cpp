@@ -5,6 +5,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/resources.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "ui/report_key.hpp"
 
 namespace engine {
@@ -27,6 +28,21 @@ void Image::set_sprite_path(const std::string& path) {
     if (!sprite_)
         log::error("Image on '{}': no sprite \"{}\" (looked for .svg and .png under {})",
                    game_object().path(), path, Resources::root());
+}
+
+void Image::set_native_size() {
+    if (!sprite_) return;
+    // A sprite pixel is one canvas unit, as the reference resolution is in pixels.
+    const Vec2 native = sprite_->pixel_size();
+    if (auto* rt = RectTransform::of(game_object()))
+        rt->sizeDelta = native - (rt->size() - rt->sizeDelta);
+    else
+        size = native;
+}
+
+Rect Image::local_rect() const {
+    if (const auto* rt = RectTransform::of(game_object())) return rt->rect();
+    return {-size.x / 2, -size.y / 2, size.x, size.y};
 }
 
 void Image::Awake() {

@@ -5,6 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/scroll_rect.hpp"
 
 namespace engine {
 namespace {
@@ -31,21 +32,32 @@ PointerHit hit_test(const std::vector<CanvasElement>& elements, Vec2 screen_poin
     PointerHit hit;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         const CanvasElement& e = *it;
-        if (e.button && e.covers(e.button->size, screen_point)) {
+        if (e.button && e.covers(screen_point)) {
             hit.over_ui = true;
             // A greyed-out button lets the press through to what lies under it.
             if (!e.button->interactable) continue;
             hit.button = e.button;
+            hit.object = &e.button->game_object();
             return hit;
         }
-        if (e.image && e.image->raycastTarget && e.covers(e.image->size, screen_point)) {
+        if (e.image && e.image->raycastTarget && e.covers(screen_point)) {
             hit.over_ui = true;
             Button* owner = owning_button(e);
             hit.button = can_click(owner) ? owner : nullptr;
+            hit.object = &e.image->game_object();
             return hit;
         }
     }
     return hit;
+}
+
+ScrollRect* scroll_view_above(const GameObject* object) {
+    for (const GameObject* o = object; o; o = o->parent()) {
+        for (ScrollRect* view : o->get_components<ScrollRect>())
+            if (view->is_active_and_enabled()) return view;
+        if (o->get_component<Canvas>()) break;
+    }
+    return nullptr;
 }
 
 void PointerRouter::route(Runtime& rt) {
@@ -64,21 +76,63 @@ void PointerRouter::route(Runtime& rt) {
         press(rt, at);
     } else if (in.pointer_went_up()) {
         release(rt, at);
+    } else if (in.pointer_held()) {
+        move(at);
     }
 }
 
 void PointerRouter::press(Runtime& rt, Vec2 at) {
     const PointerHit hit = hit_test(collect_canvas_elements(rt), at);
+    drop_pressed_button();
     pressed_ = Ref<Button>(hit.button);
+    if (hit.button) hit.button->set_pressed(true);
+    scroll_ = Ref<ScrollRect>(scroll_view_above(hit.object));
+    scrolling_ = false;
+    press_point_ = at;
     began_over_ui_ = hit.over_ui;
 }
 
+void PointerRouter::move(Vec2 at) {
+    ScrollRect* view = scroll_.get();
+    if (!view || view->destroy_pending() || !view->is_active_and_enabled()) {
+        scrolling_ = false;
+        return;
+    }
+    if (!scrolling_) {
+        if ((at - press_point_).length() <= ScrollRect::kDragThreshold) return;
+        // From here on the press scrolls: it will not click. The content follows from the
+        // press point, so it stays under the finger.
+        scrolling_ = true;
+        drop_pressed_button();
+        view->begin_drag(press_point_);
+    }
+    view->drag_to(at);
+}
+
 void PointerRouter::release(Runtime& rt, Vec2 at) {
+    // A press that went far between two frames and ended there is a flick, not a click.
+    if (!scrolling_ && scroll_.get() && (at - press_point_).length() > ScrollRect::kDragThreshold)
+        move(at);
+    if (scrolling_) {
+        scrolling_ = false;
+        if (ScrollRect* view = scroll_.get(); view && !view->destroy_pending()) {
+            view->drag_to(at);
+            view->end_drag();
+        }
+        scroll_.reset();
+        return;
+    }
+    scroll_.reset();
     Button* b = pressed_.get();
-    pressed_.reset();
+    drop_pressed_button();
     if (!can_click(b)) return;
     if (hit_test(collect_canvas_elements(rt), at).button != b) return;
     b->onClick.invoke();
+}
+
+void PointerRouter::drop_pressed_button() {
+    if (Button* b = pressed_.get()) b->set_pressed(false);
+    pressed_.reset();
 }
 
 bool PointerRouter::press_began_over_ui(const Input& input) const {

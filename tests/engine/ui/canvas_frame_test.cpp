@@ -9,6 +9,8 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_rect.hpp"
 
 namespace ui_test {
 namespace {
@@ -87,6 +89,39 @@ TEST_F(CanvasFrame, ACanvasTextIsSizedByTheCanvasScale) {
     // Twice the size covers about four times the pixels.
     EXPECT_GT(large, 3 * small);
     EXPECT_LT(large, 5 * small);
+}
+
+TEST_F(CanvasFrame, AScrollViewShowsItsContentOnlyInsideItsViewport) {
+    // A 400 x 400 unit view (x, y 170..370 px) over a list three times as tall, red, with a
+    // green image drawn after the view, outside it.
+    GameObject& view = canvas_object->create_child("View");
+    RectTransform& view_rect = view.add_component<RectTransform>();
+    view_rect.sizeDelta = {400, 400};
+    GameObject& list = view.create_child("List");
+    RectTransform& list_rect = list.add_component<RectTransform>();
+    list_rect.anchorMin = {0, 1};
+    list_rect.anchorMax = {1, 1};
+    list_rect.pivot = {0.5f, 1};
+    list_rect.sizeDelta = {200, 1200};  // wider than the view too
+    Image& red = list.add_component<Image>();
+    red.color = {1, 0, 0, 1};
+    view.add_component<ScrollRect>().content = Ref<RectTransform>(&list_rect);
+    GameObject& badge = canvas_object->create_child("Badge");
+    badge.transform().set_local_position({0, -400, 0});
+    badge.add_component<Image>().color = {0, 1, 0, 1};  // 50 px square around (270, 280)
+
+    auto shot = frame();
+    ASSERT_TRUE(shot->valid());
+    EXPECT_COLOR(shot->at(270, 480), (Color{1, 0, 0, 1}));
+    EXPECT_COLOR(shot->at(172, 382), (Color{1, 0, 0, 1}));
+    EXPECT_COLOR(shot->at(367, 577), (Color{1, 0, 0, 1}));
+    // The list goes on below and beside the view, unseen.
+    EXPECT_COLOR(shot->at(270, 340), background);
+    EXPECT_COLOR(shot->at(150, 480), background);
+    EXPECT_COLOR(shot->at(390, 480), background);
+    EXPECT_EQ(shot->bright({0, 310, 540, 60}) + shot->bright({0, 590, 540, 370}), 0);
+    // What comes after the view is drawn everywhere again.
+    EXPECT_COLOR(shot->at(270, 280), (Color{0, 1, 0, 1}));
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // fitted by their aspect, fills, canvas texts sized by the canvas scale, all in draw order.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/render/overlay.hpp"
 #include "engine/render/text.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "render/render_system.hpp"
 #include "ui/canvas_painting.hpp"
 #include "ui_test_support.hpp"
@@ -51,6 +53,12 @@ class RecordingPainter : public OverlayPainter {
         c.size_px = size_px;
         c.color = color;
         c.alignment = alignment;
+        calls.push_back(c);
+    }
+    void set_clip(std::optional<Rect> clip) override {
+        PaintCall c;
+        c.what = clip ? "clip" : "no clip";
+        if (clip) c.rect = *clip;
         calls.push_back(c);
     }
 };
@@ -154,6 +162,77 @@ TEST_F(CanvasPainting, TheOverlayPassDrawsTheCanvases) {
     pass(painter);
     ASSERT_EQ(painter.calls.size(), 1u);
     expect_rect(painter.calls[0].rect, {245, 455, 50, 50});
+}
+
+TEST_F(CanvasPainting, LabelsWithARectangleSitOnItsMiddleLineByTheirAlignment) {
+    // 400 x 100 units with the pivot at the bottom-left: x 270..470 px, y 480..530 px.
+    const std::pair<TextAlignment, Vec2> cases[] = {{TextAlignment::Left, {270, 505}},
+                                                    {TextAlignment::Center, {370, 505}},
+                                                    {TextAlignment::Right, {470, 505}}};
+    for (const auto& [alignment, expected] : cases) {
+        GameObject& line =
+            add_rect(*canvas_object, "Line", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 100}, {0, 0})
+                .game_object();
+        Text& text = line.add_component<Text>();
+        text.text = "Hi";
+        text.alignment = alignment;
+        const auto& calls = paint();
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].position, expected) << static_cast<int>(alignment);
+        line.set_active(false);
+    }
+}
+
+TEST_F(CanvasPainting, AButtonTintsItsGraphicWhileHeldAndWhenGreyedOut) {
+    int clicks = 0;
+    Button& button = add_button(*canvas_object, "Play", {0, 0}, {200, 100}, clicks);
+    Image& face = button.game_object().add_component<Image>();
+    face.color = {1, 0.5f, 1, 1};
+    const Color pressed = button.pressedColor, disabled = button.disabledColor;
+
+    EXPECT_EQ(paint()[0].color, face.color);
+    press({0, 0});
+    EXPECT_EQ(paint()[0].color, (Color{pressed.r, 0.5f * pressed.g, pressed.b, 1}));
+    release({0, 0});
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(paint()[0].color, face.color);
+
+    button.interactable = false;
+    EXPECT_EQ(paint()[0].color, (Color{disabled.r, 0.5f * disabled.g, disabled.b, disabled.a}));
+
+    // Another image named as the target graphic takes the tint instead.
+    button.interactable = true;
+    Image& icon = add_image(button.game_object(), "Icon", {0, 0}, {50, 50});
+    button.targetGraphic = Ref<Image>(&icon);
+    press({0, 0});
+    const auto& calls = paint();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].color, face.color);
+    EXPECT_EQ(calls[1].color, pressed);
+}
+
+TEST_F(CanvasPainting, AScrollViewClipsWhatIsBelowItsViewport) {
+    // A 400 x 400 view at the centre (x, y 170..370 px) over a taller list.
+    RectTransform& view =
+        add_rect(*canvas_object, "View", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 400});
+    view.game_object().add_component<Image>();
+    RectTransform& list =
+        add_rect(view.game_object(), "List", {0, 1}, {1, 1}, {0, 0}, {0, 1000}, {0.5f, 1});
+    view.game_object().add_component<ScrollRect>().content = Ref<RectTransform>(&list);
+    list.game_object().add_component<Image>();
+    add_rect(*canvas_object, "Above", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 50})
+        .game_object()
+        .add_component<Image>();
+
+    const auto& calls = paint();
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[0].what, "rect");  // the view's own background is not clipped
+    EXPECT_EQ(calls[1].what, "clip");
+    expect_rect(calls[1].rect, {170, 380, 200, 200});
+    EXPECT_EQ(calls[2].what, "rect");
+    expect_rect(calls[2].rect, {170, 80, 200, 500});  // the whole list, cut by the clip
+    EXPECT_EQ(calls[3].what, "no clip");
+    EXPECT_EQ(calls[4].what, "rect");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/ui/grid_layout_group.hpp"
+#include "engine/ui/scroll_rect.hpp"
 #include "ui_test_support.hpp"
 
 namespace ui_test {
@@ -119,6 +121,100 @@ TEST_F(UiSceneFile, AMissingSpriteIsLoggedWithItsObjectAndDrawnAsItsColour) {
     auto* image = rt.scenes().active()->find("Canvas/Logo")->get_component<Image>();
     EXPECT_FALSE(image->sprite());
     EXPECT_EQ(image->spritePath, "Menu/NoSuchLogo") << "kept, so the dump and a fix show it";
+}
+
+const char* const kLevelGrid = R"({"objects": [
+    {"name": "Game", "components": [{"type": "UiTestMenuActions"}]},
+    {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+        {"name": "View", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-80, -400]},
+            {"type": "Image", "color": [0, 0, 0, 0.5]},
+            {"type": "ScrollRect", "content": "Canvas/View/Pages", "horizontal": false,
+             "movementType": "Clamped", "inertia": false}],
+         "children": [
+            {"name": "Pages", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1]},
+                {"type": "GridLayoutGroup", "cellSize": [300, 200], "spacing": [20, 20],
+                 "padding": {"left": 10, "top": 10}, "constraint": "FixedColumnCount",
+                 "constraintCount": 3, "childAlignment": "UpperCenter"},
+                {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}],
+             "children": [
+                {"name": "Level01", "components": [{"type": "RectTransform"},
+                    {"type": "Button", "onClick": [{"target": "Game", "operation": "Choose",
+                                                    "argument": "Level01"}]}]},
+                {"name": "Level02", "components": [{"type": "RectTransform"}, {"type": "Button"}]},
+                {"name": "Level03", "components": [{"type": "RectTransform"}, {"type": "Button"}]},
+                {"name": "Level04", "components": [{"type": "RectTransform"}, {"type": "Button"}]}]}]}]}
+]})";
+
+TEST_F(UiSceneFile, AScrollingGridLoadsAndLaysOutFromItsFile) {
+    std::string error;
+    auto scene = load(kLevelGrid, error);
+    ASSERT_TRUE(scene) << error;
+    rt.activate_scene(std::move(scene));
+    install_ui(rt);
+    rt.run_frame(1 / 60.0f);
+
+    Scene& menu = *rt.scenes().active();
+    auto* view = menu.find("Canvas/View")->get_component<ScrollRect>();
+    ASSERT_TRUE(view);
+    auto* pages = menu.find("Canvas/View/Pages")->get_component<RectTransform>();
+    EXPECT_EQ(view->content.get(), pages);
+    EXPECT_FALSE(view->horizontal);
+    auto* grid = menu.find("Canvas/View/Pages")->get_component<GridLayoutGroup>();
+    ASSERT_TRUE(grid);
+    EXPECT_EQ(grid->padding, (RectOffset{10, 0, 10, 0}));
+    EXPECT_EQ(grid->column_count(), 3);
+    // Two rows of 200 with 20 between, and the top padding.
+    EXPECT_NEAR(pages->size().y, 10 + 200 + 20 + 200, 1e-3);
+    // The view is 1000 wide (x -500..500) and its top at 960 - 200; the three columns of 300
+    // with 20 between are centred in the width less the left padding.
+    const Rect fourth =
+        menu.find("Canvas/View/Pages/Level04")->get_component<RectTransform>()->canvas_rect();
+    EXPECT_NEAR(fourth.x, -500 + 10 + (990 - 940) / 2.0f, 1e-3);
+    EXPECT_NEAR(fourth.y + fourth.h, 760 - 10 - 220, 1e-3);
+
+    const nlohmann::json report = rt.report();
+    EXPECT_TRUE(report["scroll_views"].contains("Canvas/View"));
+    EXPECT_TRUE(report["rects"].contains("Canvas/View/Pages/Level04"));
+}
+
+TEST_F(UiSceneFile, RemoveAllListenersDropsCodeListenersButKeepsTheWiring) {
+    std::string error;
+    auto scene = load(kLevelGrid, error);
+    ASSERT_TRUE(scene) << error;
+    rt.activate_scene(std::move(scene));
+    Scene& menu = *rt.scenes().active();
+    auto* button = menu.find("Canvas/View/Pages/Level01")->get_component<Button>();
+    auto* actions = menu.find("Game")->get_component<MenuActions>();
+    int extra = 0;
+    button->onClick.add([&extra] { ++extra; });
+    button->onClick.add([&extra] { extra += 10; });
+    EXPECT_EQ(button->onClick.size(), 3u);
+
+    button->Click();
+    EXPECT_EQ(actions->level, "Level01");
+    EXPECT_EQ(extra, 11);
+
+    button->onClick.RemoveAllListeners();
+    actions->level.clear();
+    button->Click();
+    EXPECT_EQ(actions->level, "Level01") << "the wired call stays";
+    EXPECT_EQ(extra, 11);
+    EXPECT_EQ(button->onClick.listener_count(), 0u);
+    EXPECT_EQ(button->onClick.wired_handlers().wired().size(), 1u);
+}
+
+TEST_F(UiSceneFile, BadLayoutSettingsAreRefusedWithTheirPlace) {
+    std::string error;
+    auto scene = load(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Grid", "components": [{"type": "RectTransform"},
+            {"type": "GridLayoutGroup", "constraint": "Diagonal"}]}]}]})",
+                      error);
+    EXPECT_FALSE(scene);
+    EXPECT_NE(error.find("menu.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("constraint"), std::string::npos) << error;
+    EXPECT_NE(error.find("Diagonal"), std::string::npos) << error;
 }
 
 }  // namespace

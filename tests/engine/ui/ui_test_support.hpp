@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/event_system.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace ui_test {
 
@@ -30,6 +31,19 @@ class ScreenSizeGuard {
   private:
     int width_, height_;
 };
+
+/// A child of `parent` with a RectTransform set as given.
+inline RectTransform& add_rect(GameObject& parent, const std::string& name, Vec2 anchor_min,
+                               Vec2 anchor_max, Vec2 anchored_position, Vec2 size_delta,
+                               Vec2 pivot = {0.5f, 0.5f}) {
+    RectTransform& rt = parent.create_child(name).add_component<RectTransform>();
+    rt.anchorMin = anchor_min;
+    rt.anchorMax = anchor_max;
+    rt.anchoredPosition = anchored_position;
+    rt.sizeDelta = size_delta;
+    rt.pivot = pivot;
+    return rt;
+}
 
 inline void place(GameObject& o, Vec2 canvas_position, Vec2 scale = {1, 1}) {
     o.transform().set_local_position(Vec3(canvas_position));
@@ -92,6 +106,11 @@ class UiFixture : public ::testing::Test {
     void release(Vec2 canvas_point) {
         const Vec2 at = canvas->to_screen(canvas_point);
         frame([at](Input& in) { in.pointer_up(at); });
+    }
+    /// Moves the held pointer (canvas units).
+    void move_to(Vec2 canvas_point) {
+        const Vec2 at = canvas->to_screen(canvas_point);
+        frame([at](Input& in) { in.pointer_move(at); });
     }
     /// Press and release at the same place, a frame apart.
     void click(Vec2 canvas_point) {

@@ -4,6 +4,7 @@
 // Coordinates are screen pixels of the game viewport: origin bottom-left, y up, the size
 // Screen::width() x Screen::height(). Angles are counter-clockwise degrees.
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "engine/math/vec.hpp"
@@ -33,6 +34,10 @@ class OverlayPainter {
     /// ends there. `size_px` is the font size in pixels.
     virtual void draw_text(std::string_view utf8, Vec2 position, float size_px, Color color,
                            TextAlignment alignment) = 0;
+
+    /// Keeps the drawing that follows inside `clip` (screen pixels); nullopt lifts the limit.
+    /// The pass ends with no limit. Painters that only record calls may ignore it.
+    virtual void set_clip(std::optional<Rect> clip) { (void)clip; }
 };
 
 using OverlayPass = std::function<void(OverlayPainter&)>;

@@ -5,11 +5,13 @@ namespace engine {
 
 class Runtime;
 
-/// Registers Canvas, Image and Button with the component registry.
+/// Registers the canvas components (Canvas, Image, Button, RectTransform, ScrollRect, the
+/// layout groups, ContentSizeFitter, Animation) with the component registry.
 void register_ui_components();
 
-/// Draws the canvases of the running scenes in the overlay pass and routes the pointer to
-/// their buttons in the pointer phase (chained after any pointer hook already there).
+/// Draws the canvases of the running scenes in the overlay pass; in the pointer phase (chained
+/// after any pointer hook already there) lays them out and routes the pointer to their buttons
+/// and scroll views.
 /// Installing twice changes nothing.
 void install_ui(Runtime& rt);
 

@@ -1,6 +1,7 @@
 #pragma once
-// A rectangle of a canvas: a sprite stretched to `size` (canvas units), or a solid colour
-// without one, centred on its object.
+// A rectangle of a canvas: a sprite stretched over it, or a solid colour without one. The
+// rectangle is the object's RectTransform's when it has one, otherwise `size` canvas units
+// centred on the object.
 #include <string>
 
 #include "engine/core/component.hpp"
@@ -25,6 +26,12 @@ class Image : public Component {
     SpriteRef sprite() const { return sprite_; }
     void set_sprite(SpriteRef s) { sprite_ = std::move(s); }
     void set_sprite_path(const std::string& path);
+
+    /// Sizes the image to its sprite's pixel size in canvas units (the RectTransform's
+    /// sizeDelta when there is one, `size` otherwise); nothing without a sprite.
+    void set_native_size();
+    /// Its rectangle in its own units relative to its object's origin (see the top).
+    Rect local_rect() const;
 
     void Awake() override;
     void report(nlohmann::json& out) const override;

@@ -1,0 +1,27 @@
+#include "engine/ui/content_size_fitter.hpp"
+
+#include "engine/core/game_object.hpp"
+#include "engine/ui/layout_group.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+namespace engine {
+
+void ContentSizeFitter::describe(TypeBuilder<ContentSizeFitter>& t) {
+    t.field("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .field("verticalFit", &ContentSizeFitter::verticalFit);
+}
+
+bool ContentSizeFitter::fit() {
+    RectTransform* rt = RectTransform::of(game_object());
+    const LayoutGroup* group = game_object().get_component<LayoutGroup>();
+    if (!rt || !group) return false;
+    const Vec2 wanted = group->preferred_size();
+    const Vec2 before = rt->sizeDelta;
+    if (horizontalFit == FitMode::PreferredSize)
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, wanted.x);
+    if (verticalFit == FitMode::PreferredSize)
+        rt->SetSizeWithCurrentAnchors(RectTransform::Axis::Vertical, wanted.y);
+    return !(rt->sizeDelta == before);
+}
+
+}  // namespace engine
