@@ -1,0 +1,72 @@
+// The real program from its first scene, headless: a brand-new player goes from the splash
+// straight into the first level, a returning one to the main menu, and accepting the privacy
+// notice on the splash sends even a new player to the menu.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/run_grabline.hpp"
+
+namespace app_test {
+namespace {
+
+std::vector<std::string> event_names(const std::string& path) {
+    std::vector<std::string> names;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
+    return names;
+}
+
+/// Two seconds from the splash, with a store and the final state in `dir`.
+std::string from_the_splash(const TempDir& dir, const std::string& tag,
+                            const std::string& input = "") {
+    std::string arguments = "--headless --frames 120 --prefs " + dir.file("prefs.sqlite") +
+                            " --state-out " + dir.file(tag + ".json") + " --events-out " +
+                            dir.file(tag + ".jsonl");
+    if (!input.empty())
+        arguments += " --input " + std::string(GRABLINE_TEST_DATA_DIR) + "/frontend/" + input;
+    return arguments;
+}
+
+TEST(FirstRun, ABrandNewPlayerGoesStraightIntoTheFirstLevelAndComesBackToTheMenu) {
+    TempDir dir;
+
+    RunResult r = run_grabline(from_the_splash(dir, "first"));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    auto state = read_json(dir.file("first.json"));
+    EXPECT_EQ(state["scene"], "Level01");
+    EXPECT_EQ(state["build_index"], 2);
+    EXPECT_EQ(state["prefs"]["Sound"], 1);
+    EXPECT_EQ(state["prefs"]["Music"], 1);
+    EXPECT_EQ(state["prefs"]["Vibrate"], 1);
+    EXPECT_EQ(state["prefs"]["FirstTimeInstallOnDevice"], 1) << "stored by the level's start";
+    EXPECT_FALSE(state["prefs"].contains("FirstTimeInstall")) << "the notice was never accepted";
+    EXPECT_EQ(event_names(dir.file("first.jsonl")), std::vector<std::string>{"level_started_1"});
+
+    r = run_grabline(from_the_splash(dir, "second"));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    state = read_json(dir.file("second.json"));
+    EXPECT_EQ(state["scene"], "MainMenu");
+    EXPECT_EQ(state["report"]["menu"]["panel"], "main");
+    EXPECT_EQ(state["report"]["menu"]["Sound"], true);
+    EXPECT_EQ(state["report"]["menu"]["Music"], true);
+    EXPECT_EQ(state["report"]["menu"]["Vibration"], true);
+    EXPECT_EQ(event_names(dir.file("second.jsonl")), std::vector<std::string>{"main_menu_screen"});
+}
+
+TEST(FirstRun, AcceptingTheNoticeRecordsItAndOpensTheMenu) {
+    TempDir dir;
+    const RunResult r = run_grabline(from_the_splash(dir, "accepted", "tap_accept.json"));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto state = read_json(dir.file("accepted.json"));
+    EXPECT_EQ(state["scene"], "MainMenu");
+    EXPECT_EQ(state["prefs"]["FirstTimeInstallOnDevice"], 1);
+    EXPECT_EQ(state["prefs"]["FirstTimeInstall"], 1);
+}
+
+}  // namespace
+}  // namespace app_test
