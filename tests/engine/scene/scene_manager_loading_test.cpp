@@ -52,8 +52,7 @@ TEST_F(SceneManagerLoading, ABackgroundLoadSwitchesAtTheEndOfTheNextFrame) {
 
     auto progress = runtime.scenes().load_async("Menu");
     ASSERT_TRUE(progress);
-    EXPECT_TRUE(progress->is_done()) << "a failed load is over";
-    EXPECT_TRUE(progress->failed());
+    EXPECT_FALSE(progress->is_done());
     EXPECT_LT(progress->progress(), 1.0f);
     EXPECT_EQ(runtime.scenes().active_name(), "Splash");
 
@@ -81,7 +80,8 @@ TEST_F(SceneManagerLoading, ABrokenSceneIsLoggedAndTheActiveSceneStays) {
     const std::string logged = log::end_capture();
 
     EXPECT_EQ(runtime.scenes().active_name(), "Splash");
-    EXPECT_FALSE(progress->is_done());
+    EXPECT_TRUE(progress->is_done()) << "a failed load is over";
+    EXPECT_TRUE(progress->failed());
     EXPECT_NE(
         logged.find(
             "scenes/broken.json: /objects/0/components/0/type: unknown component type \"Nope\""),
