@@ -1,5 +1,6 @@
 #include "engine_setup.hpp"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/resources.hpp"
 #include "engine/ui/event_system.hpp"
+#include "platform/screen_info.hpp"
 
 namespace app {
 
@@ -55,6 +57,23 @@ bool EngineSetup::start(std::string& error) {
     engine::install_audio(rt_, options_.headless);
     engine::install_physics(rt_);
     engine::install_ui(rt_);
+
+    platform::ScreenInfo::set_mobile(options_.mobile);
+    if (options_.safe_area) {
+        // The option speaks of the window; the game sees its 9:16 screen inside it, so the safe
+        // area is what of it falls on that screen.
+        const auto& a = *options_.safe_area;
+        const engine::Rect screen = engine::game_viewport_in_window(rt_);
+        const float left = std::max(static_cast<float>(a[0]), screen.x);
+        const float bottom = std::max(static_cast<float>(a[1]), screen.y);
+        const float right = std::min(static_cast<float>(a[0] + a[2]), screen.x + screen.w);
+        const float top = std::min(static_cast<float>(a[1] + a[3]), screen.y + screen.h);
+        if (right <= left || top <= bottom) {
+            error = "--safe-area: the area lies outside the game's screen";
+            return false;
+        }
+        platform::ScreenInfo::set_safe_area({left - screen.x, bottom - screen.y, right - left, top - bottom});
+    }
     return true;
 }
 

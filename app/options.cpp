@@ -45,6 +45,9 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--device-model", o.device_model, "Pretend to be this device model");
     cli.add_flag("--offline", o.offline, "Pretend the network is unreachable");
+    std::string safe_area;
+    cli.add_option("--safe-area", safe_area, "Pretend the screen's safe area is X,Y,W,H pixels (origin bottom-left)");
+    cli.add_flag("--mobile", o.mobile, "Behave as on a phone (safe-area fitting applies)");
     cli.add_option("--content", o.content_dir, "Folder of the game's content")->check(CLI::ExistingDirectory);
 
     try {
@@ -65,6 +68,18 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
         }
         o.window_width = w;
         o.window_height = h;
+    }
+    if (!safe_area.empty()) {
+        std::array<int, 4> a{};
+        char tail = 0;
+        if (std::sscanf(safe_area.c_str(), "%d,%d,%d,%d%c", &a[0], &a[1], &a[2], &a[3], &tail) != 4 || a[0] < 0 ||
+            a[1] < 0 || a[2] <= 0 || a[3] <= 0) {
+            std::fprintf(stderr, "--safe-area: expected X,Y,W,H with a positive width and height, got \"%s\"\n",
+                         safe_area.c_str());
+            exit_code = 2;
+            return std::nullopt;
+        }
+        o.safe_area = a;
     }
     if (o.at_frame && !o.screenshot) {
         std::fprintf(stderr, "--at-frame needs --screenshot\n");

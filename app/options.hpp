@@ -1,5 +1,6 @@
 #pragma once
 // The command line: the contract that tests, tools and later features rely on.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct Options {
     std::optional<int> device_memory;
     std::optional<std::string> device_model;
     bool offline = false;
+    /// Pixels, origin bottom-left: x, y, width, height.
+    std::optional<std::array<int, 4>> safe_area;
+    bool mobile = false;
     std::string content_dir;
     bool debug_log = false;
 };

@@ -13,7 +13,8 @@ TEST(CommandLine, HelpListsTheOptions) {
     EXPECT_EQ(r.exit_code, 0);
     for (const char* option : {"--headless", "--scene", "--build-index", "--level-file", "--frames", "--dt",
                                "--seed", "--prefs", "--state-out", "--input", "--events-out", "--screenshot",
-                               "--at-frame", "--window", "--device-memory", "--device-model", "--offline"})
+                               "--at-frame", "--window", "--device-memory", "--device-model", "--offline",
+                               "--safe-area", "--mobile"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -73,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"UnknownScene", "--headless --scene Nowhere --frames 1", "", "Nowhere"},
                       Refusal{"BuildIndexOutOfRange", "--headless --build-index 999 --frames 1", "", "999"},
                       Refusal{"BadWindowSize", "--window 10x10", "", "--window"},
+                      Refusal{"BadSafeArea", "--headless --safe-area 0,0,-5,10", "", "--safe-area"},
                       Refusal{"AtFrameWithoutScreenshot", "--headless --at-frame 3", "", "--screenshot"},
                       Refusal{"MalformedInput", "--headless --scene Demo", "[{\"frame\": 1, \"pointer\": \"sideways\"}]",
                               "input.json"},

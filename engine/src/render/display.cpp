@@ -108,4 +108,20 @@ void register_render_components() {
     registry.add<Text>("Text");
 }
 
+Rect game_viewport_in_window(const Runtime& rt) {
+    auto* system = rt.service<RenderSystem>();
+    if (!system) return {};
+    int width = system->options.width, height = system->options.height;
+    Rect viewport;
+    if (system->renderer && system->renderer->has_window()) {
+        viewport = system->renderer->viewport();
+        const Vec2 output = system->renderer->output_size();
+        width = static_cast<int>(output.x);
+        height = static_cast<int>(output.y);
+    } else {
+        viewport = render::fit_game_viewport(width, height);
+    }
+    return {viewport.x, static_cast<float>(height) - viewport.y - viewport.h, viewport.w, viewport.h};
+}
+
 }  // namespace engine

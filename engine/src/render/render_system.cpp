@@ -50,9 +50,10 @@ void RenderSystem::update_screen_size() const {
         const Vec2 size = renderer->viewport_size();
         Screen::set_size(static_cast<int>(size.x), static_cast<int>(size.y));
     } else {
-        // Headless runs use the asked-for size whether or not they draw, so a screenshot
-        // changes nothing about how the game sees the screen.
-        Screen::set_size(options.width, options.height);
+        // Headless runs see the same 9:16 screen a window of the asked-for size would show,
+        // whether or not they draw, so a screenshot changes nothing about how the game sees it.
+        const Rect viewport = fit_game_viewport(options.width, options.height);
+        Screen::set_size(static_cast<int>(viewport.w), static_cast<int>(viewport.h));
     }
 }
 

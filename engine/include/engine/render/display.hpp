@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/math/vec.hpp"
+
 namespace engine {
 
 class Runtime;
@@ -26,5 +28,8 @@ bool install_display(Runtime& rt, const DisplayOptions& options, std::string& er
 /// Writes the last drawn frame as PNG. False with the reason when there is nothing drawn.
 bool save_screenshot(Runtime& rt, const std::string& path, std::string& error);
 void register_render_components();
+/// Where the game's 9:16 screen sits in the window (or in the asked-for size of a headless
+/// run): window pixels, origin bottom-left. Empty before install_display.
+Rect game_viewport_in_window(const Runtime& rt);
 
 }  // namespace engine
