@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 WERROR ?= OFF
 
-.PHONY: deps play test bench format sounds build-dev build-release clean
+.PHONY: deps play test bench format build-dev build-release clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,10 +31,6 @@ test: build-dev
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b"; done
-
-# Remakes the sound effects from content/sound_recipes.json.
-sounds: build-release
-	@./build/release/sound_synth content/sound_recipes.json content/resources/Sounds
 
 format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

@@ -20,6 +20,17 @@ bool is_file(const std::filesystem::path& path) {
 
 }  // namespace
 
+bool AudioClipLibrary::exists(const std::string& resource_path, const std::string& root) const {
+    if (resource_path.empty()) return false;
+    const std::filesystem::path base = std::filesystem::path(root) / resource_path;
+    for (const char* extension : clip_extensions) {
+        std::filesystem::path file = base;
+        file += extension;
+        if (is_file(file)) return true;
+    }
+    return false;
+}
+
 std::shared_ptr<const AudioClip> AudioClipLibrary::load(const std::string& resource_path,
                                                         const std::string& root) {
     if (const auto it = clips_.find(resource_path); it != clips_.end()) return it->second;

@@ -19,6 +19,8 @@ class AudioClipLibrary {
 
     /// Null when no file exists (a debug line) or the file cannot be decoded (an error line
     /// naming it).
+    /// Whether `<root>/<resource_path>.ogg` or `.wav` is there.
+    bool exists(const std::string& resource_path, const std::string& root) const;
     std::shared_ptr<const AudioClip> load(const std::string& resource_path,
                                           const std::string& root);
 

@@ -15,6 +15,10 @@ std::shared_ptr<const AudioClip> Resources::LoadAudioClip(const std::string& pat
             path);
         return nullptr;
     }
+    // A clip in the content folder wins; otherwise the build's synthesised one, when it exists.
+    const std::string& generated = generated_root();
+    if (!generated.empty() && !library->exists(path, root()) && library->exists(path, generated))
+        return library->load(path, generated);
     return library->load(path, root());
 }
 

@@ -102,4 +102,19 @@ const std::string& Resources::root() {
     return root_folder();
 }
 
+namespace {
+std::string& generated_folder() {
+    static std::string folder;
+    return folder;
+}
+}  // namespace
+
+void Resources::set_generated_root(std::string folder) {
+    generated_folder() = std::move(folder);
+}
+
+const std::string& Resources::generated_root() {
+    return generated_folder();
+}
+
 }  // namespace engine

@@ -31,6 +31,29 @@ TEST_F(LoadAudioClipTest, OggIsPreferredOverWav) {
     EXPECT_NEAR(drop->length(), 0.25f, 0.002f);
 }
 
+// The build writes synthesised sounds to a second folder; the content folder still wins.
+TEST_F(LoadAudioClipTest, TheGeneratedFolderServesWhatTheContentFolderLacks) {
+    const auto generated = std::filesystem::path(::testing::TempDir()) / "grabline-generated-sounds";
+    std::filesystem::remove_all(generated);
+    std::filesystem::create_directories(generated / "Sounds");
+    engine::testing::SoundShape half_second;
+    half_second.frames = 11025;
+    engine::testing::write_wav(generated / "Sounds/Made.wav", half_second);
+    engine::testing::write_wav(generated / "Sounds/Both.wav", half_second);
+    write_clip_wav("Sounds/Both", 0.25f);
+    Resources::set_generated_root(generated.string());
+
+    const auto made = Resources::LoadAudioClip("Sounds/Made");
+    const auto both = Resources::LoadAudioClip("Sounds/Both");
+    Resources::set_generated_root("");
+    std::filesystem::remove_all(generated);
+
+    ASSERT_TRUE(made);
+    EXPECT_NEAR(made->length(), 0.5f, 0.002f);
+    ASSERT_TRUE(both);
+    EXPECT_NEAR(both->length(), 0.25f, 0.002f) << "the content folder's clip comes first";
+}
+
 TEST_F(LoadAudioClipTest, EachPathIsLoadedOnce) {
     write_clip_wav("tick", 0.1f);
     write_clip_wav("tock", 0.1f);

@@ -21,6 +21,10 @@ public:
     /// The folder the paths are relative to (default: the content folder's resources/).
     static void set_root(std::string folder);
     static const std::string& root();
+    /// A second folder of the same shape for what the build generates (the synthesised
+    /// sounds); searched after root(). Empty: none.
+    static void set_generated_root(std::string folder);
+    static const std::string& generated_root();
 };
 
 }  // namespace engine
