@@ -1,5 +1,6 @@
 #pragma once
 // Runs the real program as a child process, as a player or a tool would.
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -47,8 +48,9 @@ public:
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
 private:
-    static int& counter() {
-        static int c = 0;
+    // Tests may make folders from several threads at once.
+    static std::atomic<int>& counter() {
+        static std::atomic<int> c{0};
         return c;
     }
     std::filesystem::path path_;

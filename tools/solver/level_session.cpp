@@ -1,0 +1,163 @@
+#include "level_session.hpp"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/anim/anim_system.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_loader.hpp"
+#include "engine/device/device_services.hpp"
+#include "engine/input/scripted_input.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/render/display.hpp"
+#include "engine/render/material.hpp"
+#include "engine/render/resources.hpp"
+#include "engine/store/prefs.hpp"
+#include "engine/ui/event_system.hpp"
+#include "flow/game_manager.hpp"
+#include "flow/level_handler.hpp"
+#include "gameplay/rope.hpp"
+#include "platform/analytics.hpp"
+#include "register_components.hpp"
+
+namespace solver {
+namespace {
+
+std::string g_content;
+
+bool read_text(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+float hazard_clearance(const LevelLayout& layout, engine::Vec2 hand, engine::Vec2 fixed) {
+    float best = PlayResult::kNoHazard;
+    for (auto o : layout.obstacles) {
+        o.swept_radius = 0;  // measured against where a spinning hazard is now
+        if (o.kind != ObstacleKind::hazard) continue;
+        best = std::min(best, distance_to(o, hand) - layout.hand_half_size);
+        best = std::min(best, segment_distance_to(o, fixed, hand));
+    }
+    return best;
+}
+
+}  // namespace
+
+bool LevelSession::prepare(const std::string& content_dir, std::string& error) {
+    static bool registered = false;
+    g_content = content_dir;
+    if (!registered) {
+        registered = true;
+        engine::register_render_components();
+        engine::register_physics_components();
+        engine::register_audio_components();
+        engine::register_ui_components();
+        engine::register_anim_components();
+        game::register_components();
+    }
+    std::string text;
+    if (!read_text(content_dir + "/layers.json", text)) {
+        error = "cannot read " + content_dir + "/layers.json";
+        return false;
+    }
+    if (error = engine::Layers::global().load_json(text, content_dir + "/layers.json");
+        !error.empty())
+        return false;
+    engine::Resources::set_root(content_dir + "/resources");
+    if (read_text(content_dir + "/materials.json", text)) {
+        if (error = engine::Material::load_library(text, content_dir + "/materials.json");
+            !error.empty())
+            return false;
+    }
+    return true;
+}
+
+LevelSession::LevelSession() = default;
+LevelSession::~LevelSession() = default;
+
+bool LevelSession::start_runtime(std::string& error) {
+    rt_.reset();
+    rt_ = std::make_unique<engine::Runtime>(1);
+    rt_->set_prefs(engine::Prefs::in_memory());
+    auto order = engine::read_build_order(g_content, error);
+    if (!error.empty()) return false;
+    rt_->scenes().set_build_order(order);
+    engine::install_scene_loader(rt_->scenes(), g_content);
+    platform::Analytics::install(*rt_, std::nullopt);
+    engine::DisplayOptions display;
+    display.headless = true;
+    if (!engine::install_display(*rt_, display, error)) return false;
+    engine::install_device(*rt_, {}, true);
+    engine::install_audio(*rt_, true);
+    engine::install_physics(*rt_);
+    engine::install_ui(*rt_);
+    const engine::SceneEntry entry{std::filesystem::path(file_).stem().string(), file_};
+    if (!rt_->load_scene_now(entry, 2, error)) {
+        error = "cannot load the level: " + error;
+        return false;
+    }
+    return true;
+}
+
+bool LevelSession::load(const std::string& level_file, std::string& error) {
+    file_ = level_file;
+    if (!start_runtime(error)) return false;
+    rt_->run_frame(1.0f / 60);  // the rope records its start on its first frame
+    if (!read_layout(*rt_->scenes().active(), layout_, error)) {
+        error = level_file + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+PlayResult LevelSession::play(const std::vector<engine::ScriptedEvent>& events, int max_frames,
+                              std::string& error) {
+    PlayResult result;
+    if (!start_runtime(error)) return result;
+    engine::install_scripted_input(*rt_, engine::InputScript(events));
+    engine::Vec2 last_hand = layout_.hand;
+    const bool spinning = std::any_of(layout_.obstacles.begin(), layout_.obstacles.end(),
+                                      [](const Obstacle& o) { return o.swept_radius > 0; });
+    LevelLayout now = layout_;
+    for (int frame = 1; frame <= max_frames; ++frame) {
+        rt_->run_frame(1.0f / 60);
+        result.frames = frame;
+        const auto rope = game::Rope::_instance;
+        const auto manager = game::GameManager::_instance;
+        if (rope && rope->player && !rope->ResetHandPosition) {
+            const engine::Vec2 hand = rope->player->transform().position().xy();
+            const auto& points = rope->ropePositions();
+            const int bends = static_cast<int>(points.size()) - 2;
+            result.most_bends = std::max(result.most_bends, bends);
+            const engine::Vec2 fixed =
+                points.size() >= 2 ? points[points.size() - 2].xy() : engine::Vec2{};
+            if (spinning && !read_layout(*rt_->scenes().active(), now, error)) return result;
+            result.clearance = std::min(result.clearance, hazard_clearance(now, hand, fixed));
+            result.hand_travel += (hand - last_hand).length();
+            last_hand = hand;
+            result.bends_at_grab = bends;
+        }
+        const auto handler = manager ? manager->_LevelHandler : engine::Ref<game::LevelHandler>{};
+        if (handler && handler->outcome() == game::LevelOutcome::Lost) {
+            result.lost = true;
+            break;
+        }
+        if (handler && handler->outcome() == game::LevelOutcome::Won &&
+            manager->panel() == game::LevelOutcome::Won) {
+            result.won = true;
+            break;
+        }
+    }
+    return result;
+}
+
+}  // namespace solver
