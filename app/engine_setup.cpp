@@ -29,9 +29,6 @@ void register_all_components() {
 bool EngineSetup::start(std::string& error) {
     const std::string content = options_.content_dir;
     engine::Resources::set_root(content + "/resources");
-#ifdef GRABLINE_GENERATED_DIR
-    engine::Resources::set_generated_root(GRABLINE_GENERATED_DIR "/resources");
-#endif
 
     const std::string materials_file = content + "/materials.json";
     if (std::ifstream in(materials_file, std::ios::binary); in) {

@@ -104,7 +104,11 @@ const std::string& Resources::root() {
 
 namespace {
 std::string& generated_folder() {
+#ifdef GRABLINE_GENERATED_DIR
+    static std::string folder = GRABLINE_GENERATED_DIR "/resources";
+#else
     static std::string folder;
+#endif
     return folder;
 }
 }  // namespace

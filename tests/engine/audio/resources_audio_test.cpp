@@ -41,11 +41,12 @@ TEST_F(LoadAudioClipTest, TheGeneratedFolderServesWhatTheContentFolderLacks) {
     engine::testing::write_wav(generated / "Sounds/Made.wav", half_second);
     engine::testing::write_wav(generated / "Sounds/Both.wav", half_second);
     write_clip_wav("Sounds/Both", 0.25f);
+    const std::string previous_generated = Resources::generated_root();
     Resources::set_generated_root(generated.string());
 
     const auto made = Resources::LoadAudioClip("Sounds/Made");
     const auto both = Resources::LoadAudioClip("Sounds/Both");
-    Resources::set_generated_root("");
+    Resources::set_generated_root(previous_generated);
     std::filesystem::remove_all(generated);
 
     ASSERT_TRUE(made);
