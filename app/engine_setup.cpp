@@ -55,8 +55,9 @@ bool EngineSetup::start(std::string& error) {
     device.offline = options_.offline;
     engine::install_device(rt_, device, options_.headless);
     engine::install_audio(rt_, options_.headless);
-    engine::install_physics(rt_);
+    // The interface takes its presses first, so picking in the world can leave them alone.
     engine::install_ui(rt_);
+    engine::install_physics(rt_);
 
     platform::ScreenInfo::set_mobile(options_.mobile);
     if (options_.safe_area) {
@@ -72,7 +73,8 @@ bool EngineSetup::start(std::string& error) {
             error = "--safe-area: the area lies outside the game's screen";
             return false;
         }
-        platform::ScreenInfo::set_safe_area({left - screen.x, bottom - screen.y, right - left, top - bottom});
+        platform::ScreenInfo::set_safe_area(
+            {left - screen.x, bottom - screen.y, right - left, top - bottom});
     }
     return true;
 }
@@ -80,7 +82,9 @@ bool EngineSetup::start(std::string& error) {
 void EngineSetup::before_frame(long long /*frame*/) {}
 
 void EngineSetup::after_frame(long long frame) {
-    if (!options_.screenshot || !options_.at_frame || screenshot_taken_ || frame != *options_.at_frame) return;
+    if (!options_.screenshot || !options_.at_frame || screenshot_taken_ ||
+        frame != *options_.at_frame)
+        return;
     screenshot_taken_ = true;
     if (engine::save_screenshot(rt_, *options_.screenshot, screenshot_error_))
         engine::log::info("screenshot of frame {} written to {}", frame, *options_.screenshot);

@@ -15,7 +15,7 @@ namespace app {
 void register_all_components();
 
 class EngineSetup {
-public:
+  public:
     EngineSetup(engine::Runtime& rt, const Options& options) : rt_(rt), options_(options) {}
 
     /// Opens the output and installs the modules. False with one clear line in `error`.
@@ -28,7 +28,7 @@ public:
     /// False with the reason when the screenshot could not be written.
     bool finish(long long frames_run, std::string& error);
 
-private:
+  private:
     engine::Runtime& rt_;
     const Options& options_;
     bool screenshot_taken_ = false;

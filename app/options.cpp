@@ -19,10 +19,12 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
     std::string window;
     cli.add_flag("--headless", o.headless, "Run without a window, with a virtual clock");
     auto* scene = cli.add_option("--scene", o.scene, "Start in the scene of this name");
-    auto* index = cli.add_option("--build-index", o.build_index, "Start in the scene at this build index")
-                      ->check(CLI::NonNegativeNumber);
-    auto* level = cli.add_option("--level-file", o.level_file,
-                                 "Start in a level described by this file (loaded as build index 2)");
+    auto* index =
+        cli.add_option("--build-index", o.build_index, "Start in the scene at this build index")
+            ->check(CLI::NonNegativeNumber);
+    auto* level =
+        cli.add_option("--level-file", o.level_file,
+                       "Start in a level described by this file (loaded as build index 2)");
     scene->excludes(index)->excludes(level);
     index->excludes(level);
     cli.add_option("--frames", o.frames, "Stop after this many frames (a normal end)")
@@ -36,19 +38,24 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
     cli.add_option("--state-out", o.state_out, "At the end, write the final state as JSON here");
     cli.add_option("--input", o.input, "Scripted input for a headless run (JSON array of events)");
     cli.add_option("--events-out", o.events_out, "Append analytics events as JSON lines here");
-    cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (or of --at-frame)");
+    cli.add_option("--screenshot", o.screenshot,
+                   "Write a PNG of the last frame (or of --at-frame)");
     cli.add_option("--at-frame", o.at_frame, "The frame that --screenshot captures")
         ->check(CLI::PositiveNumber);
     cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)");
-    cli.add_flag("--accelerated", o.accelerated, "Use the GPU renderer instead of the software one");
-    cli.add_option("--device-memory", o.device_memory, "Pretend the device has this many MB of memory")
+    cli.add_flag("--accelerated", o.accelerated,
+                 "Use the GPU renderer instead of the software one");
+    cli.add_option("--device-memory", o.device_memory,
+                   "Pretend the device has this many MB of memory")
         ->check(CLI::NonNegativeNumber);
     cli.add_option("--device-model", o.device_model, "Pretend to be this device model");
     cli.add_flag("--offline", o.offline, "Pretend the network is unreachable");
     std::string safe_area;
-    cli.add_option("--safe-area", safe_area, "Pretend the screen's safe area is X,Y,W,H pixels (origin bottom-left)");
+    cli.add_option("--safe-area", safe_area,
+                   "Pretend the screen's safe area is X,Y,W,H pixels (origin bottom-left)");
     cli.add_flag("--mobile", o.mobile, "Behave as on a phone (safe-area fitting applies)");
-    cli.add_option("--content", o.content_dir, "Folder of the game's content")->check(CLI::ExistingDirectory);
+    cli.add_option("--content", o.content_dir, "Folder of the game's content")
+        ->check(CLI::ExistingDirectory);
 
     try {
         cli.parse(argc, argv);
@@ -61,7 +68,8 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
         char tail = 0;
         if (std::sscanf(window.c_str(), "%dx%d%c", &w, &h, &tail) != 2 || w < 90 || h < 160 ||
             w > 8192 || h > 8192) {
-            std::fprintf(stderr, "--window: expected WxH between 90x160 and 8192x8192, got \"%s\"\n",
+            std::fprintf(stderr,
+                         "--window: expected WxH between 90x160 and 8192x8192, got \"%s\"\n",
                          window.c_str());
             exit_code = 2;
             return std::nullopt;
@@ -72,10 +80,13 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
     if (!safe_area.empty()) {
         std::array<int, 4> a{};
         char tail = 0;
-        if (std::sscanf(safe_area.c_str(), "%d,%d,%d,%d%c", &a[0], &a[1], &a[2], &a[3], &tail) != 4 || a[0] < 0 ||
-            a[1] < 0 || a[2] <= 0 || a[3] <= 0) {
-            std::fprintf(stderr, "--safe-area: expected X,Y,W,H with a positive width and height, got \"%s\"\n",
-                         safe_area.c_str());
+        if (std::sscanf(safe_area.c_str(), "%d,%d,%d,%d%c", &a[0], &a[1], &a[2], &a[3], &tail) !=
+                4 ||
+            a[0] < 0 || a[1] < 0 || a[2] <= 0 || a[3] <= 0) {
+            std::fprintf(
+                stderr,
+                "--safe-area: expected X,Y,W,H with a positive width and height, got \"%s\"\n",
+                safe_area.c_str());
             exit_code = 2;
             return std::nullopt;
         }

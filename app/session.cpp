@@ -60,7 +60,8 @@ int run_session(const Options& o) {
 
     const std::string content = o.content_dir;
     if (std::string layers_text; read_text(content + "/layers.json", layers_text)) {
-        const std::string error = engine::Layers::global().load_json(layers_text, content + "/layers.json");
+        const std::string error =
+            engine::Layers::global().load_json(layers_text, content + "/layers.json");
         if (!error.empty()) return fail(error);
     }
 
@@ -96,19 +97,22 @@ int run_session(const Options& o) {
     } else {
         if (o.scene) first_index = rt.scenes().build_index_of(*o.scene);
         if (o.build_index) first_index = *o.build_index;
-        if (first_index < 0) return fail("there is no scene \"" + *o.scene + "\" in " + content + "/build.json");
+        if (first_index < 0)
+            return fail("there is no scene \"" + *o.scene + "\" in " + content + "/build.json");
         if (first_index >= rt.scenes().scene_count())
-            return fail("there is no scene at build index " + std::to_string(first_index) + " (the build order has " +
-                        std::to_string(rt.scenes().scene_count()) + ")");
+            return fail("there is no scene at build index " + std::to_string(first_index) +
+                        " (the build order has " + std::to_string(rt.scenes().scene_count()) + ")");
         first = build_order[static_cast<std::size_t>(first_index)];
     }
-    if (!rt.load_scene_now(first, first_index, error)) return fail("cannot load scene \"" + first.name + "\": " + error);
+    if (!rt.load_scene_now(first, first_index, error))
+        return fail("cannot load scene \"" + first.name + "\": " + error);
 
     if (script) engine::install_scripted_input(rt, std::move(*script));
 
     long long frames_run = 0;
     if (o.headless) {
-        const long long frames = o.frames ? *o.frames : default_headless_frames(o, script ? &*script : nullptr);
+        const long long frames =
+            o.frames ? *o.frames : default_headless_frames(o, script ? &*script : nullptr);
         for (; frames_run < frames && !rt.quit_requested(); ++frames_run) {
             setup.before_frame(frames_run + 1);
             rt.run_frame(o.dt);

@@ -11,9 +11,15 @@ nlohmann::json state_dump(engine::Runtime& rt, long long frames_run) {
     nlohmann::json prefs = nlohmann::json::object();
     for (const auto& e : rt.prefs().entries()) {
         switch (e.kind) {
-            case engine::Prefs::Entry::Kind::Int: prefs[e.key] = e.i; break;
-            case engine::Prefs::Entry::Kind::Float: prefs[e.key] = e.f; break;
-            case engine::Prefs::Entry::Kind::String: prefs[e.key] = e.s; break;
+            case engine::Prefs::Entry::Kind::Int:
+                prefs[e.key] = e.i;
+                break;
+            case engine::Prefs::Entry::Kind::Float:
+                prefs[e.key] = e.f;
+                break;
+            case engine::Prefs::Entry::Kind::String:
+                prefs[e.key] = e.s;
+                break;
         }
     }
     return {{"scene", rt.scenes().active_name()},

@@ -33,9 +33,9 @@ void BM_FrameOfComponentUpdates(benchmark::State& state) {
     rt.run_frame(1 / 60.f);  // starts
     for (auto _ : state) rt.run_frame(1 / 60.f);
     const double updates = static_cast<double>(objects) * 3;
-    state.counters["ns_per_component_update"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * updates,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_component_update"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * updates,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameOfComponentUpdates)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

@@ -13,16 +13,16 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/device/device_services.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/display.hpp"
+#include "engine/store/prefs.hpp"
 #include "engine/ui/event_system.hpp"
-#include "engine/device/device_services.hpp"
+#include "gameplay/rope.hpp"
 #include "platform/analytics.hpp"
 #include "register_components.hpp"
-#include "engine/store/prefs.hpp"
-#include "gameplay/rope.hpp"
 
 namespace {
 
@@ -38,8 +38,9 @@ void register_everything() {
     engine::register_ui_components();
     engine::register_anim_components();
     game::register_components();
-    engine::Layers::global().load_json(R"({"Default": 0, "UI": 5, "Walls": 8, "Hazards": 9, "Hand": 10, "Goal": 11})",
-                                       "bench layers");
+    engine::Layers::global().load_json(
+        R"({"Default": 0, "UI": 5, "Walls": 8, "Hazards": 9, "Hand": 10, "Goal": 11})",
+        "bench layers");
 }
 
 void BM_LevelFrame(benchmark::State& state) {
@@ -53,8 +54,8 @@ void BM_LevelFrame(benchmark::State& state) {
     engine::install_display(rt, display, error);
     engine::install_device(rt, {}, true);
     engine::install_audio(rt, true);
-    engine::install_physics(rt);
     engine::install_ui(rt);
+    engine::install_physics(rt);
     auto order = engine::read_build_order(kContent, error);
     rt.scenes().set_build_order(order);
     engine::install_scene_loader(rt.scenes(), kContent);
@@ -74,13 +75,16 @@ void BM_LevelFrame(benchmark::State& state) {
     for (int i = 0; walls < 40; ++i, ++walls) {
         engine::GameObject& wall = scene.create_object("ExtraWall");
         wall.set_layer(8);
-        wall.transform().set_position({-4.2f + 0.6f * static_cast<float>(i % 15), -6.6f - 0.3f * static_cast<float>(i / 15), 0});
+        wall.transform().set_position({-4.2f + 0.6f * static_cast<float>(i % 15),
+                                       -6.6f - 0.3f * static_cast<float>(i / 15), 0});
         wall.add_component<engine::BoxCollider>().size = {0.2f, 0.2f, 1};
     }
     rt.run_frame(1.0f / 60);
 
     engine::Camera* camera = engine::Camera::main();
-    auto world_to_screen = [&](float x, float y) { return camera->WorldToScreenPoint({x, y, 0}).xy(); };
+    auto world_to_screen = [&](float x, float y) {
+        return camera->WorldToScreenPoint({x, y, 0}).xy();
+    };
     // The hand goes up the left corridor and back, forever, with the press held.
     const engine::Vec2 start = world_to_screen(-3.4f, -4.0f);
     bool pressed = false;

@@ -11,17 +11,18 @@ namespace {
 TEST(CommandLine, HelpListsTheOptions) {
     const RunResult r = run_grabline("--help");
     EXPECT_EQ(r.exit_code, 0);
-    for (const char* option : {"--headless", "--scene", "--build-index", "--level-file", "--frames", "--dt",
-                               "--seed", "--prefs", "--state-out", "--input", "--events-out", "--screenshot",
-                               "--at-frame", "--window", "--device-memory", "--device-model", "--offline",
-                               "--safe-area", "--mobile"})
+    for (const char* option :
+         {"--headless", "--scene", "--build-index", "--level-file", "--frames", "--dt", "--seed",
+          "--prefs", "--state-out", "--input", "--events-out", "--screenshot", "--at-frame",
+          "--window", "--device-memory", "--device-model", "--offline", "--safe-area", "--mobile"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
 TEST(CommandLine, HeadlessRunWritesTheStateAndTheStore) {
     TempDir dir;
-    const RunResult r = run_grabline("--headless --scene Demo --frames 5 --prefs " + dir.file("p.sqlite") +
-                                     " --state-out " + dir.file("state.json"));
+    const RunResult r =
+        run_grabline("--headless --scene Demo --frames 5 --prefs " + dir.file("p.sqlite") +
+                     " --state-out " + dir.file("state.json"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const auto state = read_json(dir.file("state.json"));
     EXPECT_EQ(state["scene"], "Demo");
@@ -32,8 +33,8 @@ TEST(CommandLine, HeadlessRunWritesTheStateAndTheStore) {
 
 TEST(CommandLine, HeadlessScreenshotOfAFrame) {
     TempDir dir;
-    const RunResult r = run_grabline("--headless --scene Demo --prefs " + dir.file("p.sqlite") + " --screenshot " +
-                                     dir.file("shot.png") + " --at-frame 3");
+    const RunResult r = run_grabline("--headless --scene Demo --prefs " + dir.file("p.sqlite") +
+                                     " --screenshot " + dir.file("shot.png") + " --at-frame 3");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     ASSERT_TRUE(std::filesystem::exists(dir.file("shot.png")));
     EXPECT_GT(std::filesystem::file_size(dir.file("shot.png")), 1000u);
@@ -71,15 +72,16 @@ TEST_P(CommandLineRefusals, SayWhatIsWrong) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineRefusals,
-    ::testing::Values(Refusal{"UnknownScene", "--headless --scene Nowhere --frames 1", "", "Nowhere"},
-                      Refusal{"BuildIndexOutOfRange", "--headless --build-index 999 --frames 1", "", "999"},
-                      Refusal{"BadWindowSize", "--window 10x10", "", "--window"},
-                      Refusal{"BadSafeArea", "--headless --safe-area 0,0,-5,10", "", "--safe-area"},
-                      Refusal{"AtFrameWithoutScreenshot", "--headless --at-frame 3", "", "--screenshot"},
-                      Refusal{"MalformedInput", "--headless --scene Demo", "[{\"frame\": 1, \"pointer\": \"sideways\"}]",
-                              "input.json"},
-                      Refusal{"MissingLevelFile", "--headless --level-file /nonexistent/level.json --frames 1", "",
-                              "level.json"}),
+    ::testing::Values(
+        Refusal{"UnknownScene", "--headless --scene Nowhere --frames 1", "", "Nowhere"},
+        Refusal{"BuildIndexOutOfRange", "--headless --build-index 999 --frames 1", "", "999"},
+        Refusal{"BadWindowSize", "--window 10x10", "", "--window"},
+        Refusal{"BadSafeArea", "--headless --safe-area 0,0,-5,10", "", "--safe-area"},
+        Refusal{"AtFrameWithoutScreenshot", "--headless --at-frame 3", "", "--screenshot"},
+        Refusal{"MalformedInput", "--headless --scene Demo",
+                "[{\"frame\": 1, \"pointer\": \"sideways\"}]", "input.json"},
+        Refusal{"MissingLevelFile", "--headless --level-file /nonexistent/level.json --frames 1",
+                "", "level.json"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 // Runs the real program as a child process, as a player or a tool would.
+#include <sys/wait.h>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -7,7 +8,6 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace app_test {
 
@@ -18,7 +18,8 @@ struct RunResult {
 
 /// `environment` is put before the program, e.g. "env -u DISPLAY".
 inline RunResult run_grabline(const std::string& arguments, const std::string& environment = "") {
-    const std::string command = environment + " " + std::string(GRABLINE_BINARY) + " " + arguments + " 2>&1";
+    const std::string command =
+        environment + " " + std::string(GRABLINE_BINARY) + " " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -37,17 +38,18 @@ inline nlohmann::json read_json(const std::filesystem::path& path) {
 
 /// A fresh folder under the test temp dir, removed at the end.
 class TempDir {
-public:
+  public:
     TempDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("grabline-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+        path_ =
+            std::filesystem::temp_directory_path() /
+            ("grabline-app-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(path_);
     }
     ~TempDir() { std::filesystem::remove_all(path_); }
     const std::filesystem::path& path() const { return path_; }
     std::string file(const std::string& name) const { return (path_ / name).string(); }
 
-private:
+  private:
     // Tests may make folders from several threads at once.
     static std::atomic<int>& counter() {
         static std::atomic<int> c{0};
@@ -56,6 +58,8 @@ private:
     std::filesystem::path path_;
 };
 
-inline void write_file(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+inline void write_file(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
 
 }  // namespace app_test

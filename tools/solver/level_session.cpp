@@ -98,8 +98,8 @@ bool LevelSession::start_runtime(std::string& error) {
     if (!engine::install_display(*rt_, display, error)) return false;
     engine::install_device(*rt_, {}, true);
     engine::install_audio(*rt_, true);
-    engine::install_physics(*rt_);
     engine::install_ui(*rt_);
+    engine::install_physics(*rt_);
     const engine::SceneEntry entry{std::filesystem::path(file_).stem().string(), file_};
     if (!rt_->load_scene_now(entry, 2, error)) {
         error = "cannot load the level: " + error;

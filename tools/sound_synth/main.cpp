@@ -46,20 +46,32 @@ Tone read_tone(const nlohmann::json& j, const std::string& where) {
     Tone t;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
-        if (k == "wave") t.wave = it->get<std::string>();
-        else if (k == "from") t.from = it->get<double>();
-        else if (k == "to") t.to = it->get<double>();
-        else if (k == "start") t.start = it->get<double>();
-        else if (k == "seconds") t.seconds = it->get<double>();
-        else if (k == "volume") t.volume = it->get<double>();
-        else if (k == "attack") t.attack = it->get<double>();
-        else if (k == "release") t.release = it->get<double>();
-        else throw std::runtime_error(where + ": unknown key \"" + k + "\"");
+        if (k == "wave")
+            t.wave = it->get<std::string>();
+        else if (k == "from")
+            t.from = it->get<double>();
+        else if (k == "to")
+            t.to = it->get<double>();
+        else if (k == "start")
+            t.start = it->get<double>();
+        else if (k == "seconds")
+            t.seconds = it->get<double>();
+        else if (k == "volume")
+            t.volume = it->get<double>();
+        else if (k == "attack")
+            t.attack = it->get<double>();
+        else if (k == "release")
+            t.release = it->get<double>();
+        else
+            throw std::runtime_error(where + ": unknown key \"" + k + "\"");
     }
-    if (t.wave != "sine" && t.wave != "square" && t.wave != "triangle" && t.wave != "saw" && t.wave != "noise")
+    if (t.wave != "sine" && t.wave != "square" && t.wave != "triangle" && t.wave != "saw" &&
+        t.wave != "noise")
         throw std::runtime_error(where + ": unknown wave \"" + t.wave + "\"");
-    if (!(t.seconds > 0) || t.seconds > 10) throw std::runtime_error(where + ": seconds must be in (0, 10]");
-    if (t.from <= 0 || t.to <= 0) throw std::runtime_error(where + ": frequencies must be positive");
+    if (!(t.seconds > 0) || t.seconds > 10)
+        throw std::runtime_error(where + ": seconds must be in (0, 10]");
+    if (t.from <= 0 || t.to <= 0)
+        throw std::runtime_error(where + ": frequencies must be positive");
     return t;
 }
 
@@ -84,13 +96,16 @@ std::vector<float> render(const std::vector<Tone>& tones, unsigned seed) {
             if (time < t.attack) envelope = time / t.attack;
             const double left = t.seconds - time;
             if (left < t.release) envelope *= left / t.release;
-            out[first + i] += static_cast<float>(t.volume * envelope * wave_value(t.wave, phase, noise));
+            out[first + i] +=
+                static_cast<float>(t.volume * envelope * wave_value(t.wave, phase, noise));
         }
     }
     return out;
 }
 
-void put16(std::ofstream& f, std::uint16_t v) { f.put(char(v & 0xff)).put(char(v >> 8)); }
+void put16(std::ofstream& f, std::uint16_t v) {
+    f.put(char(v & 0xff)).put(char(v >> 8));
+}
 void put32(std::ofstream& f, std::uint32_t v) {
     put16(f, std::uint16_t(v & 0xffff));
     put16(f, std::uint16_t(v >> 16));
@@ -114,7 +129,8 @@ void write_wav(const std::filesystem::path& path, const std::vector<float>& samp
     put32(f, bytes);
     for (float s : samples) {
         const float clipped = std::max(-1.0f, std::min(1.0f, s));
-        put16(f, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(clipped * 32767.0f))));
+        put16(f, static_cast<std::uint16_t>(
+                     static_cast<std::int16_t>(std::lround(clipped * 32767.0f))));
     }
     if (!f) throw std::runtime_error("cannot write " + path.string());
 }
@@ -135,14 +151,16 @@ int main(int argc, char** argv) {
         } catch (const nlohmann::json::parse_error& e) {
             throw std::runtime_error(std::string(argv[1]) + ": " + e.what());
         }
-        if (!recipes.is_object()) throw std::runtime_error(std::string(argv[1]) + ": expected an object of sounds");
+        if (!recipes.is_object())
+            throw std::runtime_error(std::string(argv[1]) + ": expected an object of sounds");
         std::filesystem::create_directories(argv[2]);
         unsigned seed = 1;
         for (auto it = recipes.begin(); it != recipes.end(); ++it, ++seed) {
             const std::string where = std::string(argv[1]) + ": /" + it.key();
             if (!it->is_array()) throw std::runtime_error(where + ": expected a list of tones");
             std::vector<Tone> tones;
-            for (std::size_t i = 0; i < it->size(); ++i) tones.push_back(read_tone((*it)[i], where + "/" + std::to_string(i)));
+            for (std::size_t i = 0; i < it->size(); ++i)
+                tones.push_back(read_tone((*it)[i], where + "/" + std::to_string(i)));
             const auto path = std::filesystem::path(argv[2]) / (it.key() + ".wav");
             write_wav(path, render(tones, seed));
             std::cout << "wrote " << path.string() << "\n";

@@ -9,8 +9,12 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
-const std::string& Component::name() const { return owner_->name(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
+const std::string& Component::name() const {
+    return owner_->name();
+}
 
 void Component::set_enabled(bool enabled) {
     if (enabled_ == enabled) return;

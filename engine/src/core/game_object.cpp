@@ -16,7 +16,9 @@ GameObject::~GameObject() {
     components_.clear();
 }
 
-void GameObject::set_layer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::set_layer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 bool GameObject::active_in_hierarchy() const {
     for (const GameObject* o = this; o; o = o->parent_)

@@ -24,7 +24,9 @@ void Input::pointer_down(Vec2 screen) {
     held_ = true;
 }
 
-void Input::pointer_move(Vec2 screen) { pointer_ = screen; }
+void Input::pointer_move(Vec2 screen) {
+    pointer_ = screen;
+}
 
 void Input::pointer_up(Vec2 screen) {
     pointer_ = screen;
@@ -45,7 +47,8 @@ void Input::touch_event(int finger_id, TouchPhase phase, Vec2 screen) {
         // A finger that was never seen down starts as a new touch whatever the event says.
         touches_.push_back({finger_id, TouchPhase::began, screen});
         t = &touches_.back();
-        if (phase == TouchPhase::moved || phase == TouchPhase::stationary) phase = TouchPhase::began;
+        if (phase == TouchPhase::moved || phase == TouchPhase::stationary)
+            phase = TouchPhase::began;
     }
     // A touch that began this frame keeps "began" even if it also moved.
     if (!(t->phase == TouchPhase::began &&
@@ -56,11 +59,17 @@ void Input::touch_event(int finger_id, TouchPhase phase, Vec2 screen) {
     const bool first = &touches_.front() == t;
     if (touches_drive_pointer_ && first) {
         switch (phase) {
-            case TouchPhase::began: pointer_down(screen); break;
+            case TouchPhase::began:
+                pointer_down(screen);
+                break;
             case TouchPhase::moved:
-            case TouchPhase::stationary: pointer_move(screen); break;
+            case TouchPhase::stationary:
+                pointer_move(screen);
+                break;
             case TouchPhase::ended:
-            case TouchPhase::cancelled: pointer_up(screen); break;
+            case TouchPhase::cancelled:
+                pointer_up(screen);
+                break;
         }
     }
 }

@@ -9,7 +9,9 @@ Layers& Layers::global() {
     return l;
 }
 
-Layers::Layers() { names_[0] = "Default"; }
+Layers::Layers() {
+    names_[0] = "Default";
+}
 
 std::string Layers::load_json(const std::string& text, const std::string& file_name) {
     nlohmann::json j;
@@ -22,7 +24,8 @@ std::string Layers::load_json(const std::string& text, const std::string& file_n
     if (j.is_array()) {
         if (j.size() > 32) return file_name + ": more than 32 layers";
         for (std::size_t i = 0; i < j.size(); ++i) {
-            if (!j[i].is_string()) return file_name + ": /" + std::to_string(i) + ": expected a layer name";
+            if (!j[i].is_string())
+                return file_name + ": /" + std::to_string(i) + ": expected a layer name";
             names[i] = j[i].get<std::string>();
         }
     } else if (j.is_object()) {

@@ -10,7 +10,9 @@ Registry& Registry::global() {
     return r;
 }
 
-void Registry::set_type(Component& c, const ComponentType* t) { c.type_ = t; }
+void Registry::set_type(Component& c, const ComponentType* t) {
+    c.type_ = t;
+}
 
 const ComponentType& Registry::insert(std::unique_ptr<ComponentType> t) {
     types_.push_back(std::move(t));
@@ -35,7 +37,9 @@ std::vector<const ComponentType*> Registry::all() const {
     return out;
 }
 
-std::string reference_path(const GameObject* o) { return o ? o->path() : std::string(); }
+std::string reference_path(const GameObject* o) {
+    return o ? o->path() : std::string();
+}
 
 std::string reference_path(const Component* c) {
     if (!c) return {};
@@ -52,7 +56,8 @@ nlohmann::json dump_fields(const Component& c) {
 namespace {
 float hex_byte(const std::string& s, std::size_t at) {
     unsigned v = 0;
-    if (std::sscanf(s.c_str() + at, "%2x", &v) != 1) throw FieldError("bad colour text \"" + s + "\"");
+    if (std::sscanf(s.c_str() + at, "%2x", &v) != 1)
+        throw FieldError("bad colour text \"" + s + "\"");
     return static_cast<float>(v) / 255.0f;
 }
 }  // namespace
@@ -61,7 +66,8 @@ void FieldCodec<Color>::load(Color& v, const nlohmann::json& j, LoadContext&) {
     if (j.is_string()) {
         const std::string s = j.get<std::string>();
         const bool ok = s.size() == 7 || s.size() == 9;
-        if (!ok || s[0] != '#' || s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
+        if (!ok || s[0] != '#' ||
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) != std::string::npos)
             throw FieldError("expected a colour \"#rrggbb\" or \"#rrggbbaa\", got " + j.dump());
         v = {hex_byte(s, 1), hex_byte(s, 3), hex_byte(s, 5), s.size() == 9 ? hex_byte(s, 7) : 1.0f};
         return;
@@ -75,7 +81,8 @@ void FieldCodec<Color>::load(Color& v, const nlohmann::json& j, LoadContext&) {
 void FieldCodec<LayerMask>::load(LayerMask& v, const nlohmann::json& j, LoadContext&) {
     if (j.is_number_integer()) {
         const long long bits = j.get<long long>();
-        if (bits < 0 || bits > 0xFFFFFFFFll) throw FieldError("layer mask out of range: " + j.dump());
+        if (bits < 0 || bits > 0xFFFFFFFFll)
+            throw FieldError("layer mask out of range: " + j.dump());
         v.bits = static_cast<std::uint32_t>(bits);
         return;
     }

@@ -32,9 +32,15 @@ void collect_all(GameObject& o, std::vector<Component*>& out) {
 }  // namespace
 
 namespace detail {
-double game_clock() { return g_current ? g_current->time().time() : 0.0; }
-double real_clock() { return g_current ? g_current->time().realtime() : 0.0; }
-std::uint64_t frame_counter() { return g_current ? g_current->time().frame_count() : 0; }
+double game_clock() {
+    return g_current ? g_current->time().time() : 0.0;
+}
+double real_clock() {
+    return g_current ? g_current->time().realtime() : 0.0;
+}
+std::uint64_t frame_counter() {
+    return g_current ? g_current->time().frame_count() : 0;
+}
 }  // namespace detail
 
 struct Runtime::RunningSequence {
@@ -73,14 +79,18 @@ Runtime& Runtime::current() {
     return *g_current;
 }
 
-bool Runtime::has_current() { return g_current != nullptr; }
+bool Runtime::has_current() {
+    return g_current != nullptr;
+}
 
 Prefs& Runtime::prefs() {
     if (!prefs_) prefs_ = Prefs::in_memory();
     return *prefs_;
 }
 
-void Runtime::set_prefs(std::unique_ptr<Prefs> prefs) { prefs_ = std::move(prefs); }
+void Runtime::set_prefs(std::unique_ptr<Prefs> prefs) {
+    prefs_ = std::move(prefs);
+}
 
 Scene& Runtime::persistent_scene() {
     if (!persistent_scene_) {
@@ -103,8 +113,8 @@ bool Runtime::guarded(const Component* who, const char* hook, const std::functio
         return true;
     } catch (const std::exception& e) {
         if (who)
-            log::error("{} on '{}': {} failed: {}", who->type_name(), who->game_object().path(), hook,
-                       e.what());
+            log::error("{} on '{}': {} failed: {}", who->type_name(), who->game_object().path(),
+                       hook, e.what());
         else
             log::error("{} failed: {}", hook, e.what());
     } catch (...) {
@@ -245,8 +255,8 @@ void Runtime::flush_destroyed() {
 void Runtime::start_sequence(Component& host, Sequence s) {
     if (!s.valid() || s.done()) return;
     if (!host.game_object().active_in_hierarchy()) {
-        log::error("{} on '{}': a sequence cannot start while the object is hidden", host.type_name(),
-                   host.game_object().path());
+        log::error("{} on '{}': a sequence cannot start while the object is hidden",
+                   host.type_name(), host.game_object().path());
         return;
     }
     auto entry = std::make_unique<RunningSequence>();
@@ -301,8 +311,10 @@ void Runtime::resume_sequences() {
         }
         const SequenceWait& w = promise.wait;
         if (frame < w.frame) continue;
-        if (w.kind == SequenceWait::Kind::game_seconds && game_now < w.until - kWaitTolerance) continue;
-        if (w.kind == SequenceWait::Kind::real_seconds && real_now < w.until - kWaitTolerance) continue;
+        if (w.kind == SequenceWait::Kind::game_seconds && game_now < w.until - kWaitTolerance)
+            continue;
+        if (w.kind == SequenceWait::Kind::real_seconds && real_now < w.until - kWaitTolerance)
+            continue;
 
         e->running = true;
         e->sequence.handle().resume();
@@ -366,7 +378,8 @@ void Runtime::run_frame(float unscaled_dt) {
 
     // 8 late
     for (Component* c : list)
-        if (c->started_ && c->is_active_and_enabled()) guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
+        if (c->started_ && c->is_active_and_enabled())
+            guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
 
     // 9 render
     if (hooks_.render) hooks_.render(*this);
@@ -473,8 +486,7 @@ nlohmann::json Runtime::report() const {
     std::vector<Component*> list;
     for (Scene* s : const_cast<Runtime*>(this)->running_scenes())
         for (auto& r : s->roots()) collect_all(*r, list);
-    for (Component* c : list)
-        guarded(c, "report", [&] { c->report(out); });
+    for (Component* c : list) guarded(c, "report", [&] { c->report(out); });
     return out;
 }
 

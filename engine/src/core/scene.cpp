@@ -4,7 +4,8 @@
 
 namespace engine {
 
-Scene::Scene(std::string name, int build_index) : name_(std::move(name)), build_index_(build_index) {}
+Scene::Scene(std::string name, int build_index)
+    : name_(std::move(name)), build_index_(build_index) {}
 
 Scene::~Scene() {
     roots_.clear();
@@ -28,7 +29,8 @@ void Scene::set_scene_recursive(GameObject& object) {
 }
 
 std::unique_ptr<GameObject> Scene::detach_root(GameObject& object) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
+    auto it =
+        std::find_if(roots_.begin(), roots_.end(), [&](auto& r) { return r.get() == &object; });
     if (it == roots_.end()) return nullptr;
     auto owned = std::move(*it);
     roots_.erase(it);
@@ -63,6 +65,8 @@ GameObject* Scene::find_with_tag(std::string_view tag) const {
     return nullptr;
 }
 
-void Scene::set_physics(std::unique_ptr<PhysicsScene> p) { physics_ = std::move(p); }
+void Scene::set_physics(std::unique_ptr<PhysicsScene> p) {
+    physics_ = std::move(p);
+}
 
 }  // namespace engine

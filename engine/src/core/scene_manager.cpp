@@ -11,12 +11,17 @@ int SceneManager::build_index_of(const std::string& name) const {
     return -1;
 }
 
-std::string SceneManager::active_name() const { return active_ ? active_->name() : std::string(); }
-int SceneManager::active_build_index() const { return active_ ? active_->build_index() : -1; }
+std::string SceneManager::active_name() const {
+    return active_ ? active_->name() : std::string();
+}
+int SceneManager::active_build_index() const {
+    return active_ ? active_->build_index() : -1;
+}
 
 std::optional<SceneManager::Pending> SceneManager::make_pending(int build_index, bool background) {
     if (build_index < 0 || build_index >= scene_count()) {
-        log::error("cannot load scene {}: the build order has {} scenes", build_index, scene_count());
+        log::error("cannot load scene {}: the build order has {} scenes", build_index,
+                   scene_count());
         return std::nullopt;
     }
     Pending p;
@@ -59,7 +64,9 @@ void SceneManager::load(const std::string& name) {
     load(idx);
 }
 
-void SceneManager::load(int build_index) { request(make_pending(build_index, false)); }
+void SceneManager::load(int build_index) {
+    request(make_pending(build_index, false));
+}
 
 std::shared_ptr<AsyncLoad> SceneManager::load_async(const std::string& name) {
     const int idx = build_index_of(name);
@@ -84,7 +91,8 @@ void SceneManager::load_file(const std::string& file, const std::string& name, i
     p.build_index = build_index;
     std::promise<SceneSource> done;
     try {
-        done.set_value(reader_ ? reader_(p.entry) : SceneSource{nullptr, "no scene reader is installed"});
+        done.set_value(reader_ ? reader_(p.entry)
+                               : SceneSource{nullptr, "no scene reader is installed"});
     } catch (const std::exception& e) {
         done.set_value({nullptr, e.what()});
     }

@@ -13,7 +13,8 @@ namespace {
 Vec2 to_screen(ScriptSpace space, Vec2 p) {
     if (space == ScriptSpace::screen) return p;
     if (Camera* cam = Camera::main()) return cam->WorldToScreenPoint(Vec3(p, 0)).xy();
-    log::error("input script: a world position needs a main camera; ({}, {}) used as pixels", p.x, p.y);
+    log::error("input script: a world position needs a main camera; ({}, {}) used as pixels", p.x,
+               p.y);
     return p;
 }
 
@@ -31,9 +32,15 @@ void install_scripted_input(Runtime& rt, InputScript script) {
                     if constexpr (std::is_same_v<A, ScriptedPointer>) {
                         const Vec2 s = to_screen(a.space, a.position);
                         switch (a.phase) {
-                            case PointerPhase::down: in.pointer_down(s); break;
-                            case PointerPhase::move: in.pointer_move(s); break;
-                            case PointerPhase::up: in.pointer_up(s); break;
+                            case PointerPhase::down:
+                                in.pointer_down(s);
+                                break;
+                            case PointerPhase::move:
+                                in.pointer_move(s);
+                                break;
+                            case PointerPhase::up:
+                                in.pointer_up(s);
+                                break;
                         }
                     } else if constexpr (std::is_same_v<A, ScriptedTouch>) {
                         in.touch_event(a.finger, a.phase, to_screen(a.space, a.position));

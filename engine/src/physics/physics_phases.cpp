@@ -8,6 +8,7 @@
 #include "engine/physics/box_collider.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/event_system.hpp"
 #include "physics/components/scene_physics.hpp"
 #include "physics/physics_system_service.hpp"
 
@@ -91,7 +92,9 @@ void PhysicsSystem::pointer_phase(Runtime& rt) {
         // A release and a new press between two frames: the old press ends first.
         if (pressed_) press("OnMouseUp", &Component::OnMouseUp);
         pressed_.reset();
-        if (const Camera* camera = Camera::main()) {
+        // A press that lands on the interface is the interface's: a tap on a button does not
+        // also press what lies under it in the world.
+        if (const Camera* camera = Camera::main(); camera && !pointer_over_ui(rt)) {
             const Vec2 point = camera->ScreenToWorldPoint(Vec3(input.pointer_position(), 0)).xy();
             if (const Ref<BoxCollider> collider = Physics::OverlapPoint(point))
                 pressed_ = &collider->game_object();

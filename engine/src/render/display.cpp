@@ -121,7 +121,8 @@ Rect game_viewport_in_window(const Runtime& rt) {
     } else {
         viewport = render::fit_game_viewport(width, height);
     }
-    return {viewport.x, static_cast<float>(height) - viewport.y - viewport.h, viewport.w, viewport.h};
+    return {viewport.x, static_cast<float>(height) - viewport.y - viewport.h, viewport.w,
+            viewport.h};
 }
 
 }  // namespace engine

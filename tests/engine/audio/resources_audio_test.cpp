@@ -33,7 +33,8 @@ TEST_F(LoadAudioClipTest, OggIsPreferredOverWav) {
 
 // The build writes synthesised sounds to a second folder; the content folder still wins.
 TEST_F(LoadAudioClipTest, TheGeneratedFolderServesWhatTheContentFolderLacks) {
-    const auto generated = std::filesystem::path(::testing::TempDir()) / "grabline-generated-sounds";
+    const auto generated =
+        std::filesystem::path(::testing::TempDir()) / "grabline-generated-sounds";
     std::filesystem::remove_all(generated);
     std::filesystem::create_directories(generated / "Sounds");
     engine::testing::SoundShape half_second;

@@ -76,8 +76,8 @@ TEST_F(FrameOrder, ShowingAnObjectAwakesItOnceAndHidingDisablesIt) {
     EXPECT_EQ(j.lines, (Lines{"C.Awake", "C.OnEnable", "C.OnDisable", "C.OnEnable"}));
     j.clear();
     rt.run_frame(1 / 60.f);
-    EXPECT_EQ(j.lines, (Lines{"C.Start", "A.Update", "B.Update",
-                              "C.Update", "A.LateUpdate", "B.LateUpdate", "C.LateUpdate"}));
+    EXPECT_EQ(j.lines, (Lines{"C.Start", "A.Update", "B.Update", "C.Update", "A.LateUpdate",
+                              "B.LateUpdate", "C.LateUpdate"}));
 }
 
 TEST_F(FrameOrder, HidingAParentDisablesItsChildrenAndStopsTheirUpdates) {

@@ -70,7 +70,8 @@ TEST_F(Lifecycle, AFailingHookIsLoggedWithItsComponentAndTheFrameGoesOn) {
     rt.run_frame(1 / 60.f);
     const std::string logged = log::end_capture();
     EXPECT_EQ(t.updates, 2);
-    EXPECT_NE(logged.find("error: Component on 'Bad': Update failed: boom"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("error: Component on 'Bad': Update failed: boom"), std::string::npos)
+        << logged;
     EXPECT_EQ(std::count(j.lines.begin(), j.lines.end(), "After.Update"), 2);
 }
 

@@ -16,7 +16,7 @@ struct Journal {
 };
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(Journal& j) : journal(&j) {}
     Recorder() = default;
 
@@ -39,7 +39,7 @@ public:
     void OnDestroy() override { rec("OnDestroy"); }
     void OnApplicationFocus(bool f) override { rec(f ? "Focus(true)" : "Focus(false)"); }
 
-private:
+  private:
     void rec(const char* hook) {
         if (journal) journal->add(*this, hook);
     }

@@ -18,17 +18,20 @@ struct SceneLoads : ::testing::Test {
 
     void SetUp() override {
         auto& sm = rt.scenes();
-        sm.set_build_order({{"Splash", "splash.json"}, {"Menu", "menu.json"}, {"Broken", "x.json"}});
+        sm.set_build_order(
+            {{"Splash", "splash.json"}, {"Menu", "menu.json"}, {"Broken", "x.json"}});
         sm.set_reader([](const SceneEntry& e) {
             if (e.name == "Broken") return SceneSource{nullptr, "x.json: not valid JSON"};
             return SceneSource{std::make_shared<std::string>(e.name), ""};
         });
-        sm.set_builder([this](const SceneEntry& e, int index, const SceneSource& src, std::string&) {
-            ++builds;
-            auto s = std::make_unique<Scene>(e.name, index);
-            s->create_object(*static_cast<std::string*>(src.data.get()) + "Root").add_component<Recorder>(j);
-            return s;
-        });
+        sm.set_builder(
+            [this](const SceneEntry& e, int index, const SceneSource& src, std::string&) {
+                ++builds;
+                auto s = std::make_unique<Scene>(e.name, index);
+                s->create_object(*static_cast<std::string*>(src.data.get()) + "Root")
+                    .add_component<Recorder>(j);
+                return s;
+            });
         sm.load(0);
         rt.run_frame(kDt);
     }
@@ -42,9 +45,10 @@ TEST_F(SceneLoads, LoadAtOnceSwitchesAtTheEndOfTheFrame) {
     rt.run_frame(kDt);
     EXPECT_EQ(rt.scenes().active_name(), "Menu");
     EXPECT_EQ(rt.scenes().active_build_index(), 1);
-    EXPECT_EQ(j.lines, (std::vector<std::string>{"SplashRoot.Start", "SplashRoot.Update", "SplashRoot.LateUpdate",
-                                                 "SplashRoot.OnDisable", "SplashRoot.OnDestroy",
-                                                 "MenuRoot.Awake", "MenuRoot.OnEnable"}));
+    EXPECT_EQ(j.lines, (std::vector<std::string>{"SplashRoot.Start", "SplashRoot.Update",
+                                                 "SplashRoot.LateUpdate", "SplashRoot.OnDisable",
+                                                 "SplashRoot.OnDestroy", "MenuRoot.Awake",
+                                                 "MenuRoot.OnEnable"}));
 }
 
 TEST_F(SceneLoads, BackgroundLoadIsReadyAtTheEndOfTheNextFrame) {
@@ -85,7 +89,9 @@ TEST_F(SceneLoads, SurvivorsKeepRunningAcrossLoads) {
     EXPECT_EQ(rt.persistent_scene().find("Keeper"), &keep);
     j.clear();
     rt.run_frame(kDt);
-    auto at = [&](const char* line) { return std::find(j.lines.begin(), j.lines.end(), line) - j.lines.begin(); };
+    auto at = [&](const char* line) {
+        return std::find(j.lines.begin(), j.lines.end(), line) - j.lines.begin();
+    };
     EXPECT_LT(at("Keeper.Update"), at("MenuRoot.Update"));
     EXPECT_LT(at("MenuRoot.Update"), static_cast<long>(j.lines.size()));
 }
@@ -99,9 +105,11 @@ TEST_F(SceneLoads, UnknownScenesAndBrokenFilesAreLoggedAndTheSceneStays) {
     rt.run_frame(kDt);
     const std::string logged = log::end_capture();
     EXPECT_EQ(rt.scenes().active_name(), "Splash");
-    EXPECT_NE(logged.find("cannot load scene \"Nowhere\": it is not in the build order"), std::string::npos);
+    EXPECT_NE(logged.find("cannot load scene \"Nowhere\": it is not in the build order"),
+              std::string::npos);
     EXPECT_NE(logged.find("cannot load scene 17: the build order has 3 scenes"), std::string::npos);
-    EXPECT_NE(logged.find("cannot load scene \"Broken\": x.json: not valid JSON"), std::string::npos);
+    EXPECT_NE(logged.find("cannot load scene \"Broken\": x.json: not valid JSON"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -15,14 +15,16 @@ std::vector<std::string> event_names(const std::string& path) {
     std::vector<std::string> names;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);)
-        if (!line.empty()) names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
+        if (!line.empty())
+            names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
     return names;
 }
 
-std::string play(const TempDir& dir, const std::string& scene_option, const std::string& input, const std::string& tag) {
-    return scene_option + " --headless --frames 240 --prefs " + dir.file("prefs.sqlite") + " --input " +
-           std::string(GRABLINE_TEST_DATA_DIR) + "/e2e/" + input + " --state-out " + dir.file(tag + ".json") +
-           " --events-out " + dir.file("events.jsonl");
+std::string play(const TempDir& dir, const std::string& scene_option, const std::string& input,
+                 const std::string& tag) {
+    return scene_option + " --headless --frames 240 --prefs " + dir.file("prefs.sqlite") +
+           " --input " + std::string(GRABLINE_TEST_DATA_DIR) + "/e2e/" + input + " --state-out " +
+           dir.file(tag + ".json") + " --events-out " + dir.file("events.jsonl");
 }
 
 // One player's evening: a win, then a loss through the rope, then a loss through the hand, all
@@ -36,7 +38,8 @@ TEST(LevelPlay, WinThenLoseThroughTheRopeThenThroughTheHand) {
     EXPECT_EQ(state["report"]["level"]["outcome"], "won");
     EXPECT_EQ(state["report"]["level"]["panel"], "won");
     EXPECT_EQ(state["report"]["rope"]["ResetHandPosition"], true);
-    EXPECT_EQ(state["report"]["rope"]["points"].size(), 1u) << "the hand ran all the way back to the anchor";
+    EXPECT_EQ(state["report"]["rope"]["points"].size(), 1u)
+        << "the hand ran all the way back to the anchor";
     EXPECT_EQ(state["prefs"]["CurrentLevel"], 1);
     EXPECT_EQ(state["prefs"]["Level01"], 1);
 
@@ -56,16 +59,17 @@ TEST(LevelPlay, WinThenLoseThroughTheRopeThenThroughTheHand) {
     EXPECT_EQ(state["prefs"]["CurrentLevel"], 1) << "a loss does not move the progress";
 
     EXPECT_EQ(event_names(dir.file("events.jsonl")),
-              (std::vector<std::string>{"level_started_1", "level_completed_1", "level_started_2", "level_failed_2",
-                                        "level_started_3", "level_failed_2"}));
+              (std::vector<std::string>{"level_started_1", "level_completed_1", "level_started_2",
+                                        "level_failed_2", "level_started_3", "level_failed_2"}));
 }
 
 TEST(LevelPlay, ALevelFileLoadsAsTheFirstLevel) {
     TempDir dir;
-    const RunResult r = run_grabline("--level-file " + std::string(GRABLINE_CONTENT_DIR) +
-                                     "/scenes/levels/level01.json --headless --frames 240 --prefs " +
-                                     dir.file("prefs.sqlite") + " --input " + std::string(GRABLINE_TEST_DATA_DIR) +
-                                     "/e2e/win_level01.json --state-out " + dir.file("state.json"));
+    const RunResult r =
+        run_grabline("--level-file " + std::string(GRABLINE_CONTENT_DIR) +
+                     "/scenes/levels/level01.json --headless --frames 240 --prefs " +
+                     dir.file("prefs.sqlite") + " --input " + std::string(GRABLINE_TEST_DATA_DIR) +
+                     "/e2e/win_level01.json --state-out " + dir.file("state.json"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const auto state = read_json(dir.file("state.json"));
     EXPECT_EQ(state["build_index"], 2);

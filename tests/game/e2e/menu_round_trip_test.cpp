@@ -16,7 +16,8 @@ std::vector<std::string> event_names(const std::string& path) {
     std::vector<std::string> names;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);)
-        if (!line.empty()) names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
+        if (!line.empty())
+            names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
     return names;
 }
 
@@ -34,7 +35,10 @@ constexpr int kHome[] = {365, 380};
 TEST(MenuRoundTrip, PlayWinNextSkipHomeOpensTheGridWithTheNextLevelsUnlocked) {
     TempDir dir;
     // A returning player: the store already knows the install.
-    ASSERT_EQ(run_grabline("--headless --scene MainMenu --frames 2 --prefs " + dir.file("prefs.sqlite")).exit_code, 0);
+    ASSERT_EQ(
+        run_grabline("--headless --scene MainMenu --frames 2 --prefs " + dir.file("prefs.sqlite"))
+            .exit_code,
+        0);
 
     nlohmann::json script = nlohmann::json::array();
     for (auto& e : tap(3, kPlay[0], kPlay[1])) script.push_back(e);
@@ -50,13 +54,15 @@ TEST(MenuRoundTrip, PlayWinNextSkipHomeOpensTheGridWithTheNextLevelsUnlocked) {
     for (auto& e : tap(860, kHome[0], kHome[1])) script.push_back(e);
     write_file(dir.file("trip.json"), script.dump());
 
-    const RunResult r = run_grabline("--headless --scene MainMenu --frames 920 --prefs " + dir.file("prefs.sqlite") +
-                                     " --input " + dir.file("trip.json") + " --state-out " + dir.file("state.json") +
-                                     " --events-out " + dir.file("events.jsonl"));
+    const RunResult r = run_grabline(
+        "--headless --scene MainMenu --frames 920 --prefs " + dir.file("prefs.sqlite") +
+        " --input " + dir.file("trip.json") + " --state-out " + dir.file("state.json") +
+        " --events-out " + dir.file("events.jsonl"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const auto state = read_json(dir.file("state.json"));
     EXPECT_EQ(state["scene"], "MainMenu");
-    EXPECT_EQ(state["report"]["menu"]["panel"], "levels") << "coming home from a level opens the grid";
+    EXPECT_EQ(state["report"]["menu"]["panel"], "levels")
+        << "coming home from a level opens the grid";
     EXPECT_EQ(state["prefs"]["CurrentLevel"], 2);
     EXPECT_EQ(state["prefs"]["Level01"], 1);
     EXPECT_EQ(state["prefs"]["Level02"], 1);
@@ -68,9 +74,10 @@ TEST(MenuRoundTrip, PlayWinNextSkipHomeOpensTheGridWithTheNextLevelsUnlocked) {
     EXPECT_EQ(buttons[page + "Level02"]["interactable"], true);
     EXPECT_EQ(buttons[page + "Level03"]["interactable"], false);
 
-    EXPECT_EQ(event_names(dir.file("events.jsonl")),
-              (std::vector<std::string>{"main_menu_screen", "level_started_1", "level_completed_1", "level_started_2",
-                                        "level_completed_2", "main_menu_screen"}));
+    EXPECT_EQ(
+        event_names(dir.file("events.jsonl")),
+        (std::vector<std::string>{"main_menu_screen", "level_started_1", "level_completed_1",
+                                  "level_started_2", "level_completed_2", "main_menu_screen"}));
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace engine {
 
 class AudioClip {
-public:
+  public:
     virtual ~AudioClip() = default;
     virtual const std::string& path() const = 0;
     /// Seconds.

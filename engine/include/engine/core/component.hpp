@@ -24,7 +24,7 @@ struct Collision {
 };
 
 class Component : public Object {
-public:
+  public:
     ~Component() override = default;
 
     GameObject& game_object() const { return *owner_; }
@@ -66,7 +66,7 @@ public:
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
     friend class Scene;

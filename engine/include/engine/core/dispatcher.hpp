@@ -8,7 +8,7 @@
 namespace engine {
 
 class Dispatcher {
-public:
+  public:
     void post(std::function<void()> work) {
         std::lock_guard lock(mutex_);
         pending_.push_back(std::move(work));
@@ -17,7 +17,7 @@ public:
     /// for the next frame. Returns how many ran.
     std::size_t run_pending();
 
-private:
+  private:
     std::mutex mutex_;
     std::vector<std::function<void()>> pending_;
 };

@@ -15,7 +15,7 @@ namespace engine {
 class Scene;
 
 class GameObject final : public Object {
-public:
+  public:
     explicit GameObject(std::string name = "GameObject");
     ~GameObject() override;
 
@@ -92,7 +92,7 @@ public:
     void dont_destroy_on_load();
     bool survives_scene_load() const { return persistent_; }
 
-private:
+  private:
     friend class Scene;
     friend class Runtime;
     friend class Transform;

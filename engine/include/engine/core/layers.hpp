@@ -16,7 +16,7 @@ struct LayerMask {
 };
 
 class Layers {
-public:
+  public:
     /// The process-wide table; starts with "Default" at 0.
     static Layers& global();
 
@@ -30,7 +30,7 @@ public:
     /// The names of the layers in a mask, in index order (unnamed layers as their index).
     std::vector<std::string> names_in(LayerMask mask) const;
 
-private:
+  private:
     Layers();
     std::array<std::string, 32> names_;
 };

@@ -7,7 +7,7 @@
 namespace engine {
 
 class Object {
-public:
+  public:
     Object() : liveness_(std::make_shared<Liveness>()) {}
     virtual ~Object() { liveness_->alive = false; }
     Object(const Object&) = delete;
@@ -17,13 +17,13 @@ public:
     /// Destroy was asked for; the object goes at the end of the frame.
     bool destroy_pending() const { return destroy_pending_; }
 
-protected:
+  protected:
     friend class Scene;
     friend class Runtime;
     void mark_dead() { liveness_->alive = false; }
     bool destroy_pending_ = false;
 
-private:
+  private:
     std::shared_ptr<Liveness> liveness_;
 };
 

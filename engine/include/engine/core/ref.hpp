@@ -15,19 +15,19 @@ struct Liveness {
 
 /// Thrown when an empty Ref is dereferenced; the engine catches it at the hook that ran.
 class MissingReference : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 template <typename T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : target_(target), liveness_(target ? target->liveness() : nullptr) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.get())) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : Ref(static_cast<T*>(other.get())) {}
 
     T* get() const { return liveness_ && liveness_->alive ? target_ : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
@@ -40,7 +40,7 @@ public:
         liveness_.reset();
     }
 
-private:
+  private:
     T& deref() const {
         T* t = get();
         if (!t) throw MissingReference("reference to a missing or destroyed object");

@@ -23,7 +23,7 @@ namespace engine {
 
 /// Thrown by a codec for a value it cannot accept; the loader adds the file and JSON path.
 class FieldError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -31,7 +31,7 @@ public:
 /// file exists. `path` is an object path inside the file ("Hand/Holder"), or an object path
 /// and a component type ("Hand/Holder:SpriteRenderer").
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     virtual void defer_object(const std::string& path, std::function<void(GameObject*)> assign) = 0;
     virtual void defer_component(const std::string& path, const std::string& type_name,
@@ -116,7 +116,9 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
     static constexpr const char* kind = "float";
-    static void load(float& v, const nlohmann::json& j, LoadContext&) { v = codec_detail::number(j); }
+    static void load(float& v, const nlohmann::json& j, LoadContext&) {
+        v = codec_detail::number(j);
+    }
     static nlohmann::json dump(float v) { return v; }
 };
 
@@ -215,7 +217,7 @@ struct FieldCodec<Ref<GameObject>> {
 /// A reference to a component; the file says "Object/Path:TypeName", or just the object path
 /// for the first component of the field's type on it.
 template <typename T>
-    requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
     static constexpr const char* kind = "component";
     static void load(Ref<T>& v, const nlohmann::json& j, LoadContext& ctx) {
@@ -272,7 +274,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <typename T>
 class TypeBuilder {
-public:
+  public:
     explicit TypeBuilder(ComponentType& t) : type_(t) {}
 
     template <typename F>
@@ -285,14 +287,17 @@ public:
         f.load = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             Codec::load(static_cast<T&>(c).*member, j, ctx);
         };
-        f.dump = [member](const Component& c) { return Codec::dump(static_cast<const T&>(c).*member); };
+        f.dump = [member](const Component& c) {
+            return Codec::dump(static_cast<const T&>(c).*member);
+        };
         type_.fields.push_back(std::move(f));
         return *this;
     }
 
     TypeBuilder& operation(std::string name, void (T::*fn)()) {
-        type_.operations.push_back(
-            {std::move(name), "none", [fn](Component& c, const Argument&) { (static_cast<T&>(c).*fn)(); }});
+        type_.operations.push_back({std::move(name), "none", [fn](Component& c, const Argument&) {
+                                        (static_cast<T&>(c).*fn)();
+                                    }});
         return *this;
     }
     template <typename A>
@@ -314,7 +319,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     const T& defaults() {
         if (!defaults_) defaults_ = std::make_unique<T>();
         return *defaults_;
@@ -324,7 +329,7 @@ private:
 };
 
 class Registry {
-public:
+  public:
     static Registry& global();
 
     /// Registers `T` under `name`; `T::describe(TypeBuilder<T>&)` lists its fields and
@@ -341,7 +346,7 @@ public:
             set_type(*c, raw);
             return std::unique_ptr<Component>(std::move(c));
         };
-        if constexpr (requires(TypeBuilder<T>& b) { T::describe(b); }) {
+        if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
             TypeBuilder<T> b(*t);
             T::describe(b);
         }
@@ -352,7 +357,7 @@ public:
     const ComponentType* find(std::type_index type) const;
     std::vector<const ComponentType*> all() const;
 
-private:
+  private:
     static void set_type(Component& c, const ComponentType* t);
     const ComponentType& insert(std::unique_ptr<ComponentType> t);
     std::vector<std::unique_ptr<ComponentType>> types_;

@@ -25,15 +25,15 @@ class Random;
 
 /// Work that an engine module adds to a phase of the frame (physics, picking, audio, render).
 struct FrameHooks {
-    std::function<void(Runtime&)> input;     // step 1: feed this frame's events to Input
-    std::function<void(Runtime&)> physics;   // step 4
-    std::function<void(Runtime&)> pointer;   // step 5
-    std::function<void(Runtime&)> render;    // step 9
+    std::function<void(Runtime&)> input;       // step 1: feed this frame's events to Input
+    std::function<void(Runtime&)> physics;     // step 4
+    std::function<void(Runtime&)> pointer;     // step 5
+    std::function<void(Runtime&)> render;      // step 9
     std::function<void(Runtime&)> after_time;  // step 2, after the clocks advanced (audio)
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(std::uint64_t seed = 0);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -115,7 +115,7 @@ public:
     /// Adds components' self reports and the scene to a state dump.
     nlohmann::json report() const;
 
-private:
+  private:
     struct RunningSequence;
     void collect_components(std::vector<Component*>& out);
     void resume_sequences();
@@ -144,11 +144,23 @@ private:
 };
 
 // Accessors for component code.
-inline Runtime& runtime() { return Runtime::current(); }
-inline Time& time() { return Runtime::current().time(); }
-inline Input& input() { return Runtime::current().input(); }
-inline SceneManager& scenes() { return Runtime::current().scenes(); }
-inline Prefs& prefs() { return Runtime::current().prefs(); }
-inline Random& random() { return Runtime::current().random(); }
+inline Runtime& runtime() {
+    return Runtime::current();
+}
+inline Time& time() {
+    return Runtime::current().time();
+}
+inline Input& input() {
+    return Runtime::current().input();
+}
+inline SceneManager& scenes() {
+    return Runtime::current().scenes();
+}
+inline Prefs& prefs() {
+    return Runtime::current().prefs();
+}
+inline Random& random() {
+    return Runtime::current().random();
+}
 
 }  // namespace engine

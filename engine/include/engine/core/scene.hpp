@@ -12,7 +12,7 @@ namespace engine {
 class PhysicsScene;
 
 class Scene {
-public:
+  public:
     Scene(std::string name, int build_index);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -40,7 +40,7 @@ public:
     PhysicsScene* physics() const { return physics_.get(); }
     void set_physics(std::unique_ptr<PhysicsScene> p);
 
-private:
+  private:
     friend class GameObject;
     friend class Runtime;
 
@@ -57,7 +57,7 @@ private:
 /// Interface the physics module implements for a scene (kept abstract so the core needs no
 /// physics library).
 class PhysicsScene {
-public:
+  public:
     virtual ~PhysicsScene() = default;
 };
 

@@ -22,14 +22,14 @@ struct SceneEntry {
 
 /// Progress of a background load, readable by the game while it runs.
 class AsyncLoad {
-public:
+  public:
     /// 0 when asked for, 0.9 once the file is read, 1 when the scene is active.
     float progress() const { return progress_; }
     bool is_done() const { return done_; }
     /// The scene could not be built (the error was logged); is_done() is true too.
     bool failed() const { return failed_; }
 
-private:
+  private:
     friend class SceneManager;
     friend class Runtime;
     float progress_ = 0;
@@ -50,7 +50,7 @@ using SceneBuilder = std::function<std::unique_ptr<Scene>(const SceneEntry&, int
                                                           const SceneSource&, std::string& error)>;
 
 class SceneManager {
-public:
+  public:
     void set_build_order(std::vector<SceneEntry> scenes) { build_order_ = std::move(scenes); }
     const std::vector<SceneEntry>& build_order() const { return build_order_; }
     int scene_count() const { return static_cast<int>(build_order_.size()); }
@@ -78,7 +78,7 @@ public:
     /// True while a load is waiting for the end of a frame.
     bool load_pending() const { return pending_.has_value(); }
 
-private:
+  private:
     friend class Runtime;
 
     struct Pending {

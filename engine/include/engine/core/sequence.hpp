@@ -21,8 +21,8 @@ class Component;
 /// What a suspended sequence waits for.
 struct SequenceWait {
     enum class Kind { none, next_frame, game_seconds, real_seconds } kind = Kind::none;
-    double until = 0;          // clock value (seconds) at which it may resume
-    std::uint64_t frame = 0;   // first frame in which it may resume
+    double until = 0;         // clock value (seconds) at which it may resume
+    std::uint64_t frame = 0;  // first frame in which it may resume
 };
 
 namespace detail {
@@ -33,7 +33,7 @@ std::uint64_t frame_counter();
 }  // namespace detail
 
 class [[nodiscard]] Sequence {
-public:
+  public:
     struct promise_type {
         SequenceWait wait;
         std::exception_ptr error;
@@ -44,7 +44,7 @@ public:
 
         promise_type() = default;
         template <typename Self, typename... Args>
-            requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
+        requires std::is_base_of_v<Component, std::remove_cvref_t<Self>>
         explicit promise_type(Self& self, Args&&...) : owner(&self), has_owner(true) {}
 
         Sequence get_return_object() {
@@ -78,7 +78,7 @@ public:
         handle_ = {};
     }
 
-private:
+  private:
     Handle handle_;
 };
 

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     /// Seconds since the previous frame, scaled by the time scale.
     float delta_time() const { return delta_time_; }
     float unscaled_delta_time() const { return unscaled_delta_time_; }
@@ -29,7 +29,7 @@ public:
         ++frame_count_;
     }
 
-private:
+  private:
     float delta_time_ = 0;
     float unscaled_delta_time_ = 0;
     float time_scale_ = 1;

@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& game_object() const { return *owner_; }
@@ -38,7 +38,7 @@ public:
     /// which bodies to move before a step.
     std::uint64_t version() const;
 
-private:
+  private:
     void touch() { ++own_version_; }
 
     GameObject* owner_;

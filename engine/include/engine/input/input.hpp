@@ -18,7 +18,7 @@ struct Touch {
 };
 
 class Input {
-public:
+  public:
     // Read by the game.
     bool pointer_went_down() const { return went_down_; }
     bool pointer_held() const { return held_; }
@@ -47,7 +47,7 @@ public:
     void touch_event(int finger_id, TouchPhase phase, Vec2 screen);
     void key_down(std::string name) { keys_.push_back(std::move(name)); }
 
-private:
+  private:
     Touch* find_touch(int finger_id);
 
     bool went_down_ = false, held_ = false, went_up_ = false;

@@ -48,7 +48,7 @@ struct Quat {
         return v + t * w + cross(q, t);
     }
 
-private:
+  private:
     static Vec3 cross(Vec3 a, Vec3 b) {
         return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
     }

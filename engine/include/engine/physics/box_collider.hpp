@@ -10,7 +10,7 @@
 namespace engine {
 
 class BoxCollider : public Component {
-public:
+  public:
     Vec3 size{1, 1, 1};
     Vec3 center{0, 0, 0};
     /// A trigger reports contacts but does not block bodies.

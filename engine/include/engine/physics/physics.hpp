@@ -23,7 +23,7 @@ struct RaycastHit {
 };
 
 class Physics {
-public:
+  public:
     /// The closest collider on a layer of `mask` between `from` and `to`, under the rules of
     /// docs/physics.md: a box containing `from` is not hit, and a hit within 1e-4 of `to` is no
     /// obstruction (the rope's bends lie on surfaces and it casts toward them).

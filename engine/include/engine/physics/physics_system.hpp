@@ -13,7 +13,7 @@ class Runtime;
 
 /// Scene setting on any object of a scene: that scene's world.
 class PhysicsSettings : public Component {
-public:
+  public:
     Vec2 gravity{0, 0};
     float fixedTimestep = 1.0f / 60.0f;
     int maxStepsPerFrame = 4;

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Rigidbody : public Component {
-public:
+  public:
     /// Scene setting: the type the body starts with.
     bool isKinematic = false;
     /// The game plays in the x-y plane, so this is always in effect; kept as a scene setting.

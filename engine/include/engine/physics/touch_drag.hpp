@@ -9,7 +9,7 @@
 namespace engine {
 
 class TouchDrag : public Component {
-public:
+  public:
     /// How fast the body closes the gap: velocity = gap * followRate (per second).
     float followRate = 30.0f;
     /// Upper bound of the drag speed, world units per second.
@@ -27,7 +27,7 @@ public:
     /// Called by the physics system before every step.
     void apply_drag(float step_dt);
 
-private:
+  private:
     void stop_dragging();
 
     bool dragging_ = false;

@@ -8,7 +8,7 @@
 namespace engine {
 
 class Camera : public Component {
-public:
+  public:
     float orthographicSize = 5.0f;
     Color backgroundColor{0.12f, 0.14f, 0.2f, 1.0f};
 

@@ -13,7 +13,7 @@
 namespace engine {
 
 class LineRenderer : public Component {
-public:
+  public:
     float width = 0.1f;
     Color color{1, 1, 1, 1};
     int sortingOrder = 0;
@@ -37,7 +37,7 @@ public:
 
     void report(nlohmann::json& out) const override;
 
-private:
+  private:
     mutable MaterialRef material_;
 };
 

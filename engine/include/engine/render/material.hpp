@@ -12,7 +12,7 @@
 namespace engine {
 
 class Material {
-public:
+  public:
     explicit Material(std::string name) : name_(std::move(name)) {}
 
     /// The material of that name, created white on first use. content/materials.json
@@ -34,7 +34,7 @@ public:
     bool HasProperty(const std::string& property) const { return ints_.count(property) != 0; }
     const std::map<std::string, int>& ints() const { return ints_; }
 
-private:
+  private:
     std::string name_;
     std::map<std::string, int> ints_;
 };

@@ -10,7 +10,7 @@ namespace engine {
 class AudioClip;
 
 class Resources {
-public:
+  public:
     /// Looks for `<path>.svg`, then `<path>.png`. "builtin:Square" and "builtin:Circle" are
     /// 100 x 100 pixel white shapes. Missing: null, and only a debug line (callers decide
     /// whether a missing picture is a fault). Loaded once per path.

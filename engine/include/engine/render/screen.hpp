@@ -5,7 +5,7 @@
 namespace engine {
 
 class Screen {
-public:
+  public:
     static int width();
     static int height();
     /// Set by the app from the window's viewport (and on every resize).

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Sprite {
-public:
+  public:
     static constexpr float pixels_per_unit = 100.0f;
 
     Sprite(std::string path, Vec2 pixel_size) : path_(std::move(path)), pixel_size_(pixel_size) {}
@@ -20,7 +20,7 @@ public:
     Vec2 pixel_size() const { return pixel_size_; }
     Vec2 world_size() const { return pixel_size_ / pixels_per_unit; }
 
-private:
+  private:
     std::string path_;
     Vec2 pixel_size_;
 };

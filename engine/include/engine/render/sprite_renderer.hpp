@@ -12,7 +12,7 @@
 namespace engine {
 
 class SpriteRenderer : public Component {
-public:
+  public:
     /// Scene setting: a resource path; loaded on Awake and when set_sprite_path is called.
     std::string spritePath;
     Color color{1, 1, 1, 1};
@@ -33,7 +33,7 @@ public:
     void Awake() override;
     void report(nlohmann::json& out) const override;
 
-private:
+  private:
     SpriteRef sprite_;
     mutable MaterialRef material_;
 };

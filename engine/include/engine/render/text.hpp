@@ -14,11 +14,13 @@ enum class TextAlignment { Left, Center, Right };
 template <>
 struct EnumNames<TextAlignment> {
     static constexpr std::pair<TextAlignment, const char*> values[] = {
-        {TextAlignment::Left, "Left"}, {TextAlignment::Center, "Center"}, {TextAlignment::Right, "Right"}};
+        {TextAlignment::Left, "Left"},
+        {TextAlignment::Center, "Center"},
+        {TextAlignment::Right, "Right"}};
 };
 
 class Text : public Component {
-public:
+  public:
     std::string text;
     float fontSize = 0.5f;
     Color color{1, 1, 1, 1};

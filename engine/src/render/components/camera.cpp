@@ -20,8 +20,12 @@ Camera* find_main(GameObject& o) {
 }
 }  // namespace
 
-int Screen::width() { return g_screen_w; }
-int Screen::height() { return g_screen_h; }
+int Screen::width() {
+    return g_screen_w;
+}
+int Screen::height() {
+    return g_screen_h;
+}
 void Screen::set_size(int w, int h) {
     if (w > 0 && h > 0) {
         g_screen_w = w;
@@ -45,9 +49,15 @@ Camera* Camera::main() {
     return render::find_main_camera(Runtime::current().running_scenes());
 }
 
-float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
-int Camera::pixelWidth() const { return Screen::width(); }
-int Camera::pixelHeight() const { return Screen::height(); }
+float Camera::aspect() const {
+    return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height());
+}
+int Camera::pixelWidth() const {
+    return Screen::width();
+}
+int Camera::pixelHeight() const {
+    return Screen::height();
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Vec3 eye = transform().position();
