@@ -5,7 +5,7 @@
 namespace platform {
 
 class Device {
-public:
+  public:
     /// System memory in MB (--device-memory overrides).
     static int systemMemorySize();
     /// Model text (--device-model overrides).

@@ -4,7 +4,7 @@
 namespace platform {
 
 class Vibration {
-public:
+  public:
     static void Vibrate();
     /// Vibrations asked for since the start of the run.
     static int count();
