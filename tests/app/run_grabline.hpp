@@ -1,6 +1,7 @@
 #pragma once
 // Runs the real program as a child process, as a player or a tool would.
 #include <sys/wait.h>
+#include <vector>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -57,6 +58,15 @@ class TempDir {
     }
     std::filesystem::path path_;
 };
+
+/// The names of the events an --events-out file holds, in order.
+inline std::vector<std::string> event_names(const std::string& path) {
+    std::vector<std::string> names;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
+    return names;
+}
 
 inline void write_file(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;

@@ -11,15 +11,6 @@
 namespace app_test {
 namespace {
 
-std::vector<std::string> event_names(const std::string& path) {
-    std::vector<std::string> names;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
-    return names;
-}
-
 std::string play(const TempDir& dir, const std::string& scene_option, const std::string& input,
                  const std::string& tag) {
     return scene_option + " --headless --frames 240 --prefs " + dir.file("prefs.sqlite") +

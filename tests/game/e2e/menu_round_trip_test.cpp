@@ -12,15 +12,6 @@
 namespace app_test {
 namespace {
 
-std::vector<std::string> event_names(const std::string& path) {
-    std::vector<std::string> names;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
-    return names;
-}
-
 nlohmann::json tap(int frame, int x, int y) {
     return nlohmann::json::array({{{"frame", frame}, {"pointer", "down"}, {"screen", {x, y}}},
                                   {{"frame", frame + 1}, {"pointer", "up"}, {"screen", {x, y}}}});

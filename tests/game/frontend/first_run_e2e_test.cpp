@@ -12,15 +12,6 @@
 namespace app_test {
 namespace {
 
-std::vector<std::string> event_names(const std::string& path) {
-    std::vector<std::string> names;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
-    return names;
-}
-
 /// Two seconds from the splash, with a store and the final state in `dir`.
 std::string from_the_splash(const TempDir& dir, const std::string& tag,
                             const std::string& input = "") {

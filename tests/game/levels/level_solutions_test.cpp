@@ -32,15 +32,6 @@ std::string solution_file(int n) {
     return kContent + "/levels/solutions/" + fmt_level(n) + ".json";
 }
 
-std::vector<std::string> event_names(const std::string& path) {
-    std::vector<std::string> names;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
-    return names;
-}
-
 struct Replay {
     int exit_code = -1;
     std::string output;
