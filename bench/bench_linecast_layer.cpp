@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "maze.hpp"
+
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
@@ -23,41 +25,18 @@ namespace {
 
 using namespace engine;
 
-constexpr int kBoxes = 60;
-constexpr int kSegments = 1024;
+using bench::maze;
+using bench::MazeBox;
 constexpr float kDegrees = 180.0f / 3.14159265f;
-
-struct MazeBox {
-    Vec2 centre, size;
-    float angle;  // radians
-};
-
-std::vector<MazeBox> maze() {
-    std::mt19937 rng(17);
-    std::uniform_real_distribution<float> coordinate(-20, 20), length(0.5f, 6), thickness(0.3f, 1),
-        angle(-3.1f, 3.1f);
-    std::vector<MazeBox> boxes;
-    for (int i = 0; i < kBoxes; ++i) {
-        const bool horizontal = i % 2 == 0;
-        const Vec2 size =
-            horizontal ? Vec2{length(rng), thickness(rng)} : Vec2{thickness(rng), length(rng)};
-        boxes.push_back({{coordinate(rng), coordinate(rng)}, size, i % 5 == 0 ? angle(rng) : 0});
-    }
-    return boxes;
-}
 
 struct Cast {
     Vec3 from, to;
 };
 
 std::vector<Cast> casts() {
-    std::mt19937 rng(18);
-    std::uniform_real_distribution<float> coordinate(-22, 22);
     std::vector<Cast> result;
-    for (int i = 0; i < kSegments; ++i) {
-        result.push_back(
-            {{coordinate(rng), coordinate(rng), 0}, {coordinate(rng), coordinate(rng), 0}});
-    }
+    for (const bench::Segment& s : bench::segments())
+        result.push_back({Vec3(s.from, 0), Vec3(s.to, 0)});
     return result;
 }
 

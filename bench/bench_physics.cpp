@@ -8,46 +8,17 @@
 #include <random>
 #include <vector>
 
+#include "maze.hpp"
+
 namespace {
 
 using engine::Vec2;
 using namespace engine::physics;
 
-constexpr int kBoxes = 60;
-constexpr int kSegments = 1024;
-
-struct MazeBox {
-    Vec2 centre, size;
-    float angle;
-};
-
-std::vector<MazeBox> maze() {
-    std::mt19937 rng(17);
-    std::uniform_real_distribution<float> coordinate(-20, 20), length(0.5f, 6), thickness(0.3f, 1),
-        angle(-3.1f, 3.1f);
-    std::vector<MazeBox> boxes;
-    for (int i = 0; i < kBoxes; ++i) {
-        const bool horizontal = i % 2 == 0;
-        const Vec2 size =
-            horizontal ? Vec2{length(rng), thickness(rng)} : Vec2{thickness(rng), length(rng)};
-        boxes.push_back({{coordinate(rng), coordinate(rng)}, size, i % 5 == 0 ? angle(rng) : 0});
-    }
-    return boxes;
-}
-
-struct SegmentPair {
-    Vec2 from, to;
-};
-
-std::vector<SegmentPair> segments() {
-    std::mt19937 rng(18);
-    std::uniform_real_distribution<float> coordinate(-22, 22);
-    std::vector<SegmentPair> result;
-    for (int i = 0; i < kSegments; ++i) {
-        result.push_back({{coordinate(rng), coordinate(rng)}, {coordinate(rng), coordinate(rng)}});
-    }
-    return result;
-}
+using bench::maze;
+using bench::MazeBox;
+using bench::segments;
+using SegmentPair = bench::Segment;
 
 PhysicsWorld our_maze() {
     PhysicsWorld world{Vec2{}};

@@ -1,6 +1,7 @@
 #include "engine/render/material.hpp"
 
 #include "engine/core/registry.hpp"
+#include "scene/scene_data.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -10,6 +11,8 @@
 
 namespace engine {
 namespace {
+
+using scene::pointer_token;
 
 std::map<std::string, MaterialRef>& library() {
     static std::map<std::string, MaterialRef> materials;
@@ -27,20 +30,6 @@ class NoReferences final : public LoadContext {
         throw FieldError("a material cannot refer to components");
     }
 };
-
-/// A JSON pointer token: '~' and '/' escaped so the key reads back unambiguously.
-std::string pointer_token(const std::string& key) {
-    std::string out;
-    for (char c : key) {
-        if (c == '~')
-            out += "~0";
-        else if (c == '/')
-            out += "~1";
-        else
-            out += c;
-    }
-    return out;
-}
 
 struct MaterialValues {
     std::string name;
