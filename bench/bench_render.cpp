@@ -55,3 +55,5 @@ void BM_OffscreenFrame(benchmark::State& state) {
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
