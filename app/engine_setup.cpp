@@ -14,6 +14,7 @@
 #include "engine/render/material.hpp"
 #include "engine/render/resources.hpp"
 #include "engine/ui/event_system.hpp"
+#include "frontend/display_settings.hpp"
 #include "platform/screen_info.hpp"
 
 namespace app {
@@ -79,7 +80,20 @@ bool EngineSetup::start(std::string& error) {
     return true;
 }
 
-void EngineSetup::before_frame(long long /*frame*/) {}
+void EngineSetup::before_frame(long long /*frame*/) {
+    const bool awake = game::DisplaySettings::screen_never_sleeps();
+    if (screen_awake_applied_ == awake) return;
+    screen_awake_applied_ = awake;
+    if (engine::keep_screen_awake(rt_, awake))
+        engine::log::debug("screen {}", awake ? "kept awake" : "may sleep");
+}
+
+std::chrono::microseconds EngineSetup::frame_budget() const {
+    constexpr int kLoopFrameRate = 60;
+    const int asked = game::DisplaySettings::target_frame_rate();
+    const int rate = asked > 0 ? asked : kLoopFrameRate;
+    return std::chrono::microseconds(1'000'000 / rate);
+}
 
 void EngineSetup::after_frame(long long frame) {
     if (!options_.screenshot || !options_.at_frame || screenshot_taken_ ||

@@ -1,6 +1,8 @@
 #pragma once
 // Brings the engine's modules up for a run: output (window or off-screen), input, physics,
 // sound, device services and the user interface; takes the screenshot the options ask for.
+#include <chrono>
+#include <optional>
 #include <string>
 
 #include "options.hpp"
@@ -20,8 +22,12 @@ class EngineSetup {
 
     /// Opens the output and installs the modules. False with one clear line in `error`.
     bool start(std::string& error);
-    /// Called before frame `frame` (1-based) runs.
+    /// Called before frame `frame` (1-based) runs: applies the game's display wishes (the screen
+    /// kept awake) when they changed.
     void before_frame(long long frame);
+    /// How long a frame of the window's loop lasts: the game's target frame rate, or 60 a second
+    /// when it asks for none.
+    std::chrono::microseconds frame_budget() const;
     /// Called after frame `frame` ran: takes the screenshot of --at-frame.
     void after_frame(long long frame);
     /// At the end of the run: takes the screenshot of the last frame when no --at-frame.
@@ -32,6 +38,7 @@ class EngineSetup {
     engine::Runtime& rt_;
     const Options& options_;
     bool screenshot_taken_ = false;
+    std::optional<bool> screen_awake_applied_;
     std::string screenshot_error_;
 };
 

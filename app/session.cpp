@@ -120,7 +120,6 @@ int run_session(const Options& o) {
         }
     } else {
         using clock = std::chrono::steady_clock;
-        constexpr auto frame_budget = std::chrono::microseconds(16667);
         auto last = clock::now();
         while (!rt.quit_requested() && (!o.frames || frames_run < *o.frames)) {
             setup.before_frame(frames_run + 1);
@@ -131,7 +130,7 @@ int run_session(const Options& o) {
             rt.run_frame(dt);
             ++frames_run;
             setup.after_frame(frames_run);
-            const auto next = now + frame_budget;
+            const auto next = now + setup.frame_budget();
             if (clock::now() < next) std::this_thread::sleep_until(next);
         }
     }

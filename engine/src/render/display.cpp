@@ -11,11 +11,23 @@
 #include "engine/render/text.hpp"
 #include "render/render_system.hpp"
 
+#include <SDL.h>
+
 #include <string>
 
 namespace engine {
 
 using render::RenderSystem;
+
+bool keep_screen_awake(Runtime& rt, bool awake) {
+    RenderSystem& system = RenderSystem::of(rt);
+    if (!system.renderer || !system.renderer->has_window()) return false;
+    if (awake)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+    return true;
+}
 
 bool install_display(Runtime& rt, const DisplayOptions& options, std::string& error) {
     RenderSystem& system = RenderSystem::of(rt);

@@ -28,6 +28,9 @@ bool install_display(Runtime& rt, const DisplayOptions& options, std::string& er
 /// Writes the last drawn frame as PNG. False with the reason when there is nothing drawn.
 bool save_screenshot(Runtime& rt, const std::string& path, std::string& error);
 void register_render_components();
+/// Whether the screen may dim and sleep while the game runs (a window's screen saver). Nothing
+/// to do without a window. True when the wish could be applied.
+bool keep_screen_awake(Runtime& rt, bool awake);
 /// Where the game's 9:16 screen sits in the window (or in the asked-for size of a headless
 /// run): window pixels, origin bottom-left. Empty before install_display.
 Rect game_viewport_in_window(const Runtime& rt);

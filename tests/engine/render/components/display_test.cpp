@@ -106,6 +106,17 @@ TEST(Display, WithoutADisplayTheWindowFailsWithHowToRunInstead) {
     EXPECT_FALSE(rt.hooks().input);
 }
 
+TEST(Display, KeepingTheScreenAwakeNeedsAWindow) {
+    Runtime rt{1};
+    EXPECT_FALSE(keep_screen_awake(rt, true));  // nothing installed
+    DisplayOptions options;
+    options.headless = true;
+    options.offscreen = true;
+    std::string error;
+    ASSERT_TRUE(install_display(rt, options, error)) << error;
+    EXPECT_FALSE(keep_screen_awake(rt, true));  // off-screen: no screen to keep awake
+}
+
 class WindowDisplay : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -160,6 +171,13 @@ TEST_F(WindowDisplay, EventsReachInputAndClosingAsksToQuit) {
     SDL_PushEvent(&close);
     rt.run_frame(1 / 60.f);
     EXPECT_TRUE(rt.quit_requested());
+}
+
+TEST_F(WindowDisplay, TheScreenSaverFollowsTheKeepAwakeWish) {
+    ASSERT_TRUE(keep_screen_awake(rt, true));
+    EXPECT_FALSE(SDL_IsScreenSaverEnabled());
+    ASSERT_TRUE(keep_screen_awake(rt, false));
+    EXPECT_TRUE(SDL_IsScreenSaverEnabled());
 }
 
 TEST_F(WindowDisplay, ResizingLetterboxesAndTheScreenFollowsTheViewport) {
