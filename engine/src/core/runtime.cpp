@@ -165,13 +165,7 @@ void Runtime::on_activation_changed(GameObject& object, bool now_active) {
     }
     std::vector<Component*> list;
     collect_all(object, list);
-    for (Component* c : list) {
-        end_sequences_of(*c);
-        if (c->enable_notified_) {
-            c->enable_notified_ = false;
-            guarded(c, "OnDisable", [c] { c->OnDisable(); });
-        }
-    }
+    disable_all(list);
 }
 
 void Runtime::application_focus(bool focused) {
@@ -194,9 +188,7 @@ void Runtime::queue_destroy(Component& component) {
     destroy_components_.emplace_back(&component);
 }
 
-void Runtime::teardown(GameObject& object) {
-    std::vector<Component*> list;
-    collect_all(object, list);
+void Runtime::disable_all(const std::vector<Component*>& list) {
     for (Component* c : list) {
         end_sequences_of(*c);
         if (c->enable_notified_) {
@@ -204,6 +196,12 @@ void Runtime::teardown(GameObject& object) {
             guarded(c, "OnDisable", [c] { c->OnDisable(); });
         }
     }
+}
+
+void Runtime::teardown(GameObject& object) {
+    std::vector<Component*> list;
+    collect_all(object, list);
+    disable_all(list);
     for (Component* c : list)
         if (c->awoken_) guarded(c, "OnDestroy", [c] { c->OnDestroy(); });
 }

@@ -122,6 +122,8 @@ class Runtime {
     void flush_destroyed();
     void destroy_now(GameObject& object);
     void destroy_component_now(Component& c);
+    /// Ends the sequences of `list` and calls OnDisable on those that had been enabled.
+    void disable_all(const std::vector<Component*>& list);
     void teardown(GameObject& object);
     void finish_scene_load();
 
