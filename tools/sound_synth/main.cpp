@@ -1,138 +1,84 @@
-// Synthesises the game's sound effects from recipes (content/sound_recipes.json) into 16-bit
-// mono WAV files, so every sound the game plays is made here and can be remade.
+// Synthesises the game's sounds from recipes (content/sound_recipes.json) into 16-bit mono WAV
+// files at 22050 Hz, so every sound the game plays is made here and can be remade.
 //
-//   sound_synth RECIPES OUT_DIR
+//   sound_synth RECIPES.json OUT_DIR
 //
-// A recipe is a list of tones played one after another (or at a given start time); each tone
-// sweeps its frequency from `from` to `to` Hz over `seconds` with a wave shape and a
-// percussive envelope.
-#include <nlohmann/json.hpp>
-
+// Writes OUT_DIR/<name>.wav for every recipe and prints each file's length, peak and RMS level.
+// The whole file is read and checked before anything is written: a fault (unknown key, wrong
+// type, value out of range, unknown note name) is reported as
+//   RECIPES.json: recipe "NAME", entry 2: note 5 "H4": unknown note name ...
+// and the program exits with status 1, leaving the files of an earlier run as they were.
+//
+// The recipe file is an object of sounds by name (letters, digits, "_", "-"). A sound is one
+// of two forms.
+//
+// One-shot: a list of entries played one after another, each starting where the previous one
+// ended unless it gives "start" (seconds from the beginning). The file ends with its last
+// note. An entry is a tone or a melody.
+//
+//   Tone: one sound sweeping its pitch.
+//     {"wave": "triangle", "from": 900, "to": 600, "seconds": 0.05, "volume": 0.5}
+//     wave     sine (default), square, triangle, saw or noise (noise ignores the pitch)
+//     from, to Hz: from is 440 by default, to the same as from; the pitch moves evenly to
+//              the ear from one to the other
+//     seconds  how long it sounds, 0.1 by default, at most 10
+//
+//   Melody: notes on a beat, written as text.
+//     {"melody": "C6 E6 G6 C7 - - .", "beat": 0.08, "wave": "sine", "detune": 12}
+//     melody   steps apart by spaces: a note ("A4", "C#5", "Bb3": letter, then # or b, then
+//              the octave 0-9; A4 = 440 Hz), a chord of notes joined by "+" ("C4+E4+G4"),
+//              "-" holding the step before one beat longer, or "." resting a beat
+//     beat     seconds per step (required in a one-shot)
+//     detune   cents: each note sounds twice, this far apart, for a soft shimmer (default 0)
+//   Every note of a melody starts on its step and fades out by the end of its last hold.
+//
+//   Both take: volume 0-1 (0.5), and an envelope in seconds: attack (0.005) from silence,
+//   decay (0 = none) the time for the held level to fall to 1/e, release (0.05) of fade to
+//   silence before the note's end.
+//
+// Loop: music that repeats seamlessly; the file is exactly its bars long and every voice ends
+// in silence at the loop point, so the wrap does not click.
+//     {"beat": 0.24, "beats_per_bar": 8, "bars": 8, "voices": [ melody, melody, ... ]}
+//   The loop lasts beat * beats_per_bar * bars seconds. Each voice is a melody that takes the
+//   loop's beat unless it gives its own (a bass on 0.48 moves every two beats) and must last
+//   exactly as long as the loop; "start" has no place in a loop (begin with rests instead).
+//
+// Entries count from 0, the steps of a melody ("note 5") from 1. Voices are added together;
+// a mix louder than about -1 dBFS is scaled down as a whole, so nothing ever clips.
 #include <cmath>
-#include <cstdint>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <iomanip>
 #include <iostream>
-#include <random>
+#include <sstream>
 #include <string>
-#include <vector>
+
+#include "recipe_reader.hpp"
+#include "synth.hpp"
+#include "wav_file.hpp"
 
 namespace {
 
-constexpr int kSampleRate = 22050;
-constexpr double kPi = 3.14159265358979323846;
-
-struct Tone {
-    std::string wave = "sine";  // sine, square, triangle, saw, noise
-    double from = 440, to = 440;
-    double start = -1;  // seconds; -1 = right after the previous tone
-    double seconds = 0.1;
-    double volume = 0.5;
-    double attack = 0.005;  // seconds
-    double release = 0.05;  // seconds of fade at the end
-};
-
-double wave_value(const std::string& wave, double phase, std::mt19937& noise) {
-    const double p = phase - std::floor(phase);
-    if (wave == "square") return p < 0.5 ? 1.0 : -1.0;
-    if (wave == "triangle") return 4.0 * std::abs(p - 0.5) - 1.0;
-    if (wave == "saw") return 2.0 * p - 1.0;
-    if (wave == "noise") return std::uniform_real_distribution<double>(-1.0, 1.0)(noise);
-    return std::sin(2.0 * kPi * p);
+std::string decibels(double level) {
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(1) << 20.0 * std::log10(std::max(level, 1e-9))
+        << " dBFS";
+    return out.str();
 }
 
-Tone read_tone(const nlohmann::json& j, const std::string& where) {
-    Tone t;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& k = it.key();
-        if (k == "wave")
-            t.wave = it->get<std::string>();
-        else if (k == "from")
-            t.from = it->get<double>();
-        else if (k == "to")
-            t.to = it->get<double>();
-        else if (k == "start")
-            t.start = it->get<double>();
-        else if (k == "seconds")
-            t.seconds = it->get<double>();
-        else if (k == "volume")
-            t.volume = it->get<double>();
-        else if (k == "attack")
-            t.attack = it->get<double>();
-        else if (k == "release")
-            t.release = it->get<double>();
-        else
-            throw std::runtime_error(where + ": unknown key \"" + k + "\"");
+std::string describe(const sound_synth::Recipe& recipe, const sound_synth::Rendered& sound) {
+    double peak = 0, energy = 0;
+    for (float s : sound.samples) {
+        peak = std::max(peak, static_cast<double>(std::abs(s)));
+        energy += static_cast<double>(s) * s;
     }
-    if (t.wave != "sine" && t.wave != "square" && t.wave != "triangle" && t.wave != "saw" &&
-        t.wave != "noise")
-        throw std::runtime_error(where + ": unknown wave \"" + t.wave + "\"");
-    if (!(t.seconds > 0) || t.seconds > 10)
-        throw std::runtime_error(where + ": seconds must be in (0, 10]");
-    if (t.from <= 0 || t.to <= 0)
-        throw std::runtime_error(where + ": frequencies must be positive");
-    return t;
-}
-
-std::vector<float> render(const std::vector<Tone>& tones, unsigned seed) {
-    std::mt19937 noise(seed);
-    std::vector<float> out;
-    double cursor = 0;
-    for (const Tone& t : tones) {
-        const double start = t.start >= 0 ? t.start : cursor;
-        cursor = start + t.seconds;
-        const auto first = static_cast<std::size_t>(start * kSampleRate);
-        const auto count = static_cast<std::size_t>(t.seconds * kSampleRate);
-        if (out.size() < first + count) out.resize(first + count, 0.0f);
-        double phase = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const double time = static_cast<double>(i) / kSampleRate;
-            const double progress = time / t.seconds;
-            // Exponential sweep sounds even to the ear.
-            const double frequency = t.from * std::pow(t.to / t.from, progress);
-            phase += frequency / kSampleRate;
-            double envelope = 1.0;
-            if (time < t.attack) envelope = time / t.attack;
-            const double left = t.seconds - time;
-            if (left < t.release) envelope *= left / t.release;
-            out[first + i] +=
-                static_cast<float>(t.volume * envelope * wave_value(t.wave, phase, noise));
-        }
-    }
-    return out;
-}
-
-void put16(std::ofstream& f, std::uint16_t v) {
-    f.put(char(v & 0xff)).put(char(v >> 8));
-}
-void put32(std::ofstream& f, std::uint32_t v) {
-    put16(f, std::uint16_t(v & 0xffff));
-    put16(f, std::uint16_t(v >> 16));
-}
-
-void write_wav(const std::filesystem::path& path, const std::vector<float>& samples) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) throw std::runtime_error("cannot write " + path.string());
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    f.write("RIFF", 4);
-    put32(f, 36 + bytes);
-    f.write("WAVEfmt ", 8);
-    put32(f, 16);
-    put16(f, 1);  // PCM
-    put16(f, 1);  // mono
-    put32(f, kSampleRate);
-    put32(f, kSampleRate * 2);
-    put16(f, 2);
-    put16(f, 16);
-    f.write("data", 4);
-    put32(f, bytes);
-    for (float s : samples) {
-        const float clipped = std::max(-1.0f, std::min(1.0f, s));
-        put16(f, static_cast<std::uint16_t>(
-                     static_cast<std::int16_t>(std::lround(clipped * 32767.0f))));
-    }
-    if (!f) throw std::runtime_error("cannot write " + path.string());
+    const double count = static_cast<double>(std::max<std::size_t>(sound.samples.size(), 1));
+    std::ostringstream out;
+    out << std::fixed << std::setprecision(3)
+        << static_cast<double>(sound.samples.size()) / sound_synth::kSampleRate << " s"
+        << (recipe.loops ? " loop" : "") << ", peak " << decibels(peak) << ", RMS "
+        << decibels(std::sqrt(energy / count));
+    if (sound.gain < 1) out << ", mix scaled by " << std::setprecision(2) << sound.gain;
+    return out.str();
 }
 
 }  // namespace
@@ -143,27 +89,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        std::ifstream in(argv[1]);
-        if (!in) throw std::runtime_error(std::string("cannot read ") + argv[1]);
-        nlohmann::json recipes;
-        try {
-            recipes = nlohmann::json::parse(in);
-        } catch (const nlohmann::json::parse_error& e) {
-            throw std::runtime_error(std::string(argv[1]) + ": " + e.what());
-        }
-        if (!recipes.is_object())
-            throw std::runtime_error(std::string(argv[1]) + ": expected an object of sounds");
+        const auto recipes = sound_synth::read_recipe_file(argv[1]);
         std::filesystem::create_directories(argv[2]);
         unsigned seed = 1;
-        for (auto it = recipes.begin(); it != recipes.end(); ++it, ++seed) {
-            const std::string where = std::string(argv[1]) + ": /" + it.key();
-            if (!it->is_array()) throw std::runtime_error(where + ": expected a list of tones");
-            std::vector<Tone> tones;
-            for (std::size_t i = 0; i < it->size(); ++i)
-                tones.push_back(read_tone((*it)[i], where + "/" + std::to_string(i)));
-            const auto path = std::filesystem::path(argv[2]) / (it.key() + ".wav");
-            write_wav(path, render(tones, seed));
-            std::cout << "wrote " << path.string() << "\n";
+        for (const auto& recipe : recipes) {
+            const auto sound = sound_synth::render(recipe, seed++);
+            const auto path = std::filesystem::path(argv[2]) / (recipe.name + ".wav");
+            sound_synth::write_wav(path, sound.samples);
+            std::cout << "wrote " << path.string() << ": " << describe(recipe, sound) << "\n";
         }
     } catch (const std::exception& e) {
         std::cerr << "sound_synth: " << e.what() << "\n";
