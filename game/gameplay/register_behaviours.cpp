@@ -5,6 +5,7 @@
 #include "gameplay/adjust_camera_size.hpp"
 #include "gameplay/button_handler.hpp"
 #include "gameplay/confetti_handler.hpp"
+#include "gameplay/cover_camera_view.hpp"
 #include "gameplay/enable_anim.hpp"
 #include "gameplay/reset_transform.hpp"
 #include "gameplay/rotate_body.hpp"
@@ -23,6 +24,7 @@ void register_behaviours() {
     registry.add<ConfettiHandler>("ConfettiHandler");
     registry.add<ButtonHandler>("ButtonHandler");
     registry.add<AdjustCameraSize>("AdjustCameraSize");
+    registry.add<CoverCameraView>("CoverCameraView");
 }
 
 }  // namespace game

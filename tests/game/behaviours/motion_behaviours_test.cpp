@@ -2,7 +2,10 @@
 // ResetTransform, all by the scaled frame time.
 #include <gtest/gtest.h>
 
+#include <engine/render/sprite_renderer.hpp>
 #include "behaviours_fixture.hpp"
+
+#include "gameplay/cover_camera_view.hpp"
 #include "gameplay/reset_transform.hpp"
 #include "gameplay/rotate_body.hpp"
 #include "gameplay/ui_rotator.hpp"
@@ -149,6 +152,64 @@ TEST_F(MotionBehaviours, EasingKeepsGoingAndOnlyEverApproachesItsPoint) {
     EXPECT_TRUE(reset.DoLerping) << "never switches itself off";
     EXPECT_NEAR(hand.transform().position().x, 10 + hand.transform().local_position().x, 1e-5f)
         << "eases the local position, under its parent";
+}
+
+// ---- a backdrop that follows the camera ---------------------------------------------------------
+
+struct CoverCase {
+    std::string what;
+    float orthographic_size;
+    engine::Vec2 sprite_pixels;
+    float expected_scale;
+};
+void PrintTo(const CoverCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class CoverView : public BehavioursFixture, public ::testing::WithParamInterface<CoverCase> {};
+
+// The 9:16 view of the fixture: 2 * size high, 2 * size * 9 / 16 wide.
+TEST_P(CoverView, FillsTheWholeViewKeepingItsProportions) {
+    const CoverCase& c = GetParam();
+    camera->orthographicSize = c.orthographic_size;
+    camera->transform().set_position({1.5f, -2.0f, -10.0f});
+    engine::GameObject& backdrop = object("Background");
+    backdrop.transform().set_position({0, 0, 3});
+    auto& renderer = backdrop.add_component<engine::SpriteRenderer>();
+    renderer.set_sprite(std::make_shared<engine::Sprite>("test:backdrop", c.sprite_pixels));
+    backdrop.add_component<CoverCameraView>();
+    frame();
+    const engine::Vec3 scale = backdrop.transform().local_scale();
+    EXPECT_NEAR(scale.x, c.expected_scale, 1e-4f);
+    EXPECT_NEAR(scale.y, c.expected_scale, 1e-4f);
+    // Centred on the camera, at its own depth.
+    expect_near(backdrop.transform().position(), {1.5f, -2.0f, 3.0f});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Backdrops, CoverView,
+    ::testing::Values(
+        // A picture the size of the level view needs no scaling.
+        CoverCase{"exact fit", 8.888889f, {1000, 1777.7778f}, 1.0f},
+        // The result sequence zooms out by 4: the picture grows with the view.
+        CoverCase{"zoomed out", 12.888889f, {1000, 1777.7778f}, 12.888889f / 8.888889f},
+        // Too narrow a picture is scaled to the view's width; its height then overflows.
+        CoverCase{"narrow picture", 8.0f, {100, 400}, 9.0f},
+        // Too flat a picture is scaled to the height; its width overflows.
+        CoverCase{"flat picture", 8.0f, {400, 100}, 16.0f}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
+
+TEST_F(MotionBehaviours, ABackdropWithoutASpriteIsLeftAlone) {
+    engine::GameObject& backdrop = object("Background");
+    backdrop.add_component<engine::SpriteRenderer>();  // no picture loaded
+    backdrop.add_component<CoverCameraView>();
+    frame();
+    expect_near(backdrop.transform().local_scale(), {1, 1, 1});
 }
 
 }  // namespace
