@@ -63,6 +63,9 @@ void LoadSceneSplash::play_click() {
 
 void LoadSceneSplash::report(nlohmann::json& out) const {
     DisplaySettings::report(out);
+    auto& splash = out["splash"];
+    splash["noticeShown"] = PrivacyPanel && PrivacyPanel->active_in_hierarchy();
+    splash["loadingShown"] = Loading && Loading->active_in_hierarchy();
 }
 
 }  // namespace game

@@ -38,6 +38,14 @@ TEST(FirstRun, ABrandNewPlayerGoesStraightIntoTheFirstLevelAndComesBackToTheMenu
     EXPECT_FALSE(state["prefs"].contains("FirstTimeInstall")) << "the notice was never accepted";
     EXPECT_EQ(event_names(dir.file("first.jsonl")), std::vector<std::string>{"level_started_1"});
 
+    // Until it is accepted, the privacy notice comes back on every launch.
+    r = run_grabline("--headless --frames 3 --prefs " + dir.file("prefs.sqlite") + " --state-out " +
+                     dir.file("splash.json"));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto splash = read_json(dir.file("splash.json"))["report"]["splash"];
+    EXPECT_EQ(splash["noticeShown"], true);
+    EXPECT_EQ(splash["loadingShown"], true) << "the bar loads behind the notice";
+
     r = run_grabline(from_the_splash(dir, "second"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     state = read_json(dir.file("second.json"));
@@ -57,6 +65,15 @@ TEST(FirstRun, AcceptingTheNoticeRecordsItAndOpensTheMenu) {
     EXPECT_EQ(state["scene"], "MainMenu");
     EXPECT_EQ(state["prefs"]["FirstTimeInstallOnDevice"], 1);
     EXPECT_EQ(state["prefs"]["FirstTimeInstall"], 1);
+
+    // Accepted once, the notice stays away.
+    const RunResult later =
+        run_grabline("--headless --frames 3 --prefs " + dir.file("prefs.sqlite") + " --state-out " +
+                     dir.file("later.json"));
+    ASSERT_EQ(later.exit_code, 0) << later.output;
+    const auto splash = read_json(dir.file("later.json"))["report"]["splash"];
+    EXPECT_EQ(splash["noticeShown"], false);
+    EXPECT_EQ(splash["loadingShown"], true);
 }
 
 }  // namespace
