@@ -67,5 +67,30 @@ TEST(LevelPlay, ALevelFileLoadsAsTheFirstLevel) {
     EXPECT_EQ(state["report"]["level"]["outcome"], "won");
 }
 
+// The in-play buttons go with the gameplay the moment the level ends: a press on Skip between a
+// loss and its panel must not turn the loss into a win.
+TEST(LevelPlay, SkipIsGoneOnceTheLevelIsLost) {
+    TempDir dir;
+    std::ifstream drag(std::string(GRABLINE_TEST_DATA_DIR) + "/e2e/lose_rope_level02.json");
+    nlohmann::json script = nlohmann::json::parse(drag);
+    constexpr int kSkip[] = {420, 50};  // bottom right of the play screen, 540 x 960
+    script.push_back({{"frame", 45}, {"pointer", "down"}, {"screen", {kSkip[0], kSkip[1]}}});
+    script.push_back({{"frame", 46}, {"pointer", "up"}, {"screen", {kSkip[0], kSkip[1]}}});
+    write_file(dir.file("late_skip.json"), script.dump());
+
+    const RunResult r =
+        run_grabline("--scene Level02 --headless --frames 240 --prefs " + dir.file("prefs.sqlite") +
+                     " --input " + dir.file("late_skip.json") + " --state-out " +
+                     dir.file("state.json") + " --events-out " + dir.file("events.jsonl"));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto state = read_json(dir.file("state.json"));
+    EXPECT_EQ(state["report"]["level"]["outcome"], "lost");
+    EXPECT_EQ(state["report"]["level"]["panel"], "lost");
+    EXPECT_FALSE(state["prefs"].contains("Level02"))
+        << "a skip would have stored the level as done";
+    EXPECT_EQ(event_names(dir.file("events.jsonl")),
+              (std::vector<std::string>{"level_started_2", "level_failed_1"}));
+}
+
 }  // namespace
 }  // namespace app_test

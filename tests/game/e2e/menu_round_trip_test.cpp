@@ -1,6 +1,6 @@
 // A returning player's round trip through the real program, headless: the menu's Play, a won
-// level 1, Next, level 2 skipped, Home, and the menu opening on the level grid with the next
-// levels unlocked.
+// level 1, Next, level 2 skipped, Next, Home from level 3's play screen, and the menu opening on
+// the level grid with the next levels unlocked.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,9 +21,9 @@ nlohmann::json tap(int frame, int x, int y) {
 constexpr int kPlay[] = {270, 364};
 constexpr int kNext[] = {270, 500};
 constexpr int kSkip[] = {420, 50};
-constexpr int kHome[] = {365, 380};
+constexpr int kHome[] = {470, 905};  // top right of the play screen
 
-TEST(MenuRoundTrip, PlayWinNextSkipHomeOpensTheGridWithTheNextLevelsUnlocked) {
+TEST(MenuRoundTrip, PlayWinNextSkipNextHomeOpensTheGridWithTheNextLevelsUnlocked) {
     TempDir dir;
     // A returning player: the store already knows the install.
     ASSERT_EQ(
@@ -42,11 +42,12 @@ TEST(MenuRoundTrip, PlayWinNextSkipHomeOpensTheGridWithTheNextLevelsUnlocked) {
     // The won panel holds its buttons back for 3 s after it shows.
     for (auto& e : tap(511, kNext[0], kNext[1])) script.push_back(e);
     for (auto& e : tap(560, kSkip[0], kSkip[1])) script.push_back(e);
-    for (auto& e : tap(860, kHome[0], kHome[1])) script.push_back(e);
+    for (auto& e : tap(860, kNext[0], kNext[1])) script.push_back(e);
+    for (auto& e : tap(900, kHome[0], kHome[1])) script.push_back(e);
     write_file(dir.file("trip.json"), script.dump());
 
     const RunResult r = run_grabline(
-        "--headless --scene MainMenu --frames 920 --prefs " + dir.file("prefs.sqlite") +
+        "--headless --scene MainMenu --frames 960 --prefs " + dir.file("prefs.sqlite") +
         " --input " + dir.file("trip.json") + " --state-out " + dir.file("state.json") +
         " --events-out " + dir.file("events.jsonl"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
@@ -65,10 +66,10 @@ TEST(MenuRoundTrip, PlayWinNextSkipHomeOpensTheGridWithTheNextLevelsUnlocked) {
     EXPECT_EQ(buttons[page + "Level02"]["interactable"], true);
     EXPECT_EQ(buttons[page + "Level03"]["interactable"], false);
 
-    EXPECT_EQ(
-        event_names(dir.file("events.jsonl")),
-        (std::vector<std::string>{"main_menu_screen", "level_started_1", "level_completed_1",
-                                  "level_started_2", "level_completed_2", "main_menu_screen"}));
+    EXPECT_EQ(event_names(dir.file("events.jsonl")),
+              (std::vector<std::string>{"main_menu_screen", "level_started_1", "level_completed_1",
+                                        "level_started_2", "level_completed_2", "level_started_3",
+                                        "main_menu_screen"}));
 }
 
 }  // namespace
