@@ -151,6 +151,8 @@ void Rope::OnMouseDown() {
 }
 
 void Rope::OnMouseDrag() {
+    // After the grab only the run back moves the hand, even while the finger is still down.
+    if (ResetHandPosition) return;
     const engine::Camera* camera = engine::Camera::main();
     if (!camera || !player) return;
     set_hand_position(

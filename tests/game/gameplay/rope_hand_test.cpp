@@ -200,6 +200,32 @@ TEST_F(RopeHand, TheHandBringsTheGoalBackToTheAnchorAndWins) {
     EXPECT_EQ(engine::Material::named(rope->_LineRendererMaterial)->color, kPlayColor);
 }
 
+// Once the goal is grabbed only the run back moves the hand: a finger still held after the grab
+// neither pins the hand in place nor carries it about.
+TEST_F(RopeHand, AFingerHeldAfterTheGrabLetsTheHandRunBack) {
+    add_box("Goal", {6, -2}, {0.5f, 0.5f}, "GameController");
+    hand->get_component<engine::TouchDrag>()->set_enabled(false);  // only the rope moves the hand
+    rope->speed = 10;
+    start();
+    frame();
+    input.next([&](engine::Input& in) { in.pointer_down(screen_of({4, -2})); });
+    frame();
+    for (int i = 1; i <= 20 && !rope->ResetHandPosition; ++i) {
+        input.next([&, i](engine::Input& in) { in.pointer_move(screen_of({4 + 0.2f * i, -2})); });
+        frame();
+    }
+    ASSERT_TRUE(rope->ResetHandPosition) << "the drag never reached the goal";
+    const float at_grab = hand_at().x;
+    // The finger stays down and keeps moving away from the anchor.
+    for (int i = 0; i < 10; ++i) {
+        input.next([&, i](engine::Input& in) { in.pointer_move(screen_of({7 + 0.1f * i, -2})); });
+        frame();
+    }
+    EXPECT_LT(hand_at().x, at_grab - 1.0f) << "the hand runs back while the finger is held";
+    for (int i = 0; i < 120 && handler->outcome() == LevelOutcome::None; ++i) frame();
+    EXPECT_EQ(handler->outcome(), LevelOutcome::Won) << "won with the finger still down";
+}
+
 // Touches: the first one's movement from where it began, in pixels.
 TEST_F(RopeHand, TheSwipeSoundNeedsMoreThanFiftyPixels) {
     MainMenu::Sound = true;
