@@ -229,6 +229,9 @@ std::vector<std::vector<engine::Vec2>> DragPlanner::candidates(int limit) const 
         if (static_cast<int>(found.size()) >= limit) break;
         if (auto whole = join({layout_.hand, stops[0], stops[1], layout_.goal})) offer(*whole);
     }
+    // Shortest first over all of them: a pair of waypoints may make a shorter drag than a single.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return path_length(a) < path_length(b); });
     return found;
 }
 

@@ -27,8 +27,8 @@ class DragPlanner {
     /// The shortest clear path from `from` to `to` (both included), straightened; nothing when
     /// `to` cannot be reached.
     std::optional<std::vector<engine::Vec2>> path(engine::Vec2 from, engine::Vec2 to) const;
-    /// Candidate drags from the hand to the goal, shortest first: direct, then through one
-    /// waypoint, then through two; at most `limit`.
+    /// Candidate drags from the hand to the goal: direct, through one waypoint and through two
+    /// (no two alike), at most `limit`, all of them shortest first.
     std::vector<std::vector<engine::Vec2>> candidates(int limit) const;
 
     bool free(engine::Vec2 p) const;

@@ -43,6 +43,23 @@ bool inside(const Obstacle& o, engine::Vec2 p) {
     return !(positive && negative);
 }
 
+bool turns(const engine::GameObject& object) {
+    const auto* spin = object.get_component<game::RotateBody>();
+    return spin && spin->Speed * spin->Z != 0.0f;
+}
+
+const engine::GameObject* turning_ancestor(const engine::GameObject& object) {
+    for (const engine::GameObject* at = object.parent(); at != nullptr; at = at->parent())
+        if (turns(*at)) return at;
+    return nullptr;
+}
+
+// How far a ring of `radius` lies from distances (from its centre) that run over [near, far].
+float ring_gap(float radius, float near, float far) {
+    if (radius >= near && radius <= far) return 0.0f;
+    return std::min(std::abs(near - radius), std::abs(far - radius));
+}
+
 void collect(const engine::GameObject& object, int walls, int hazards, LevelLayout& layout,
              bool& goal_found) {
     if (object.active_in_hierarchy()) {
@@ -63,10 +80,17 @@ void collect(const engine::GameObject& object, int walls, int hazards, LevelLayo
             o.corners[2] = object.transform().transform_point({c.x + h.x, c.y + h.y, 0}).xy();
             o.corners[3] = object.transform().transform_point({c.x - h.x, c.y + h.y, 0}).xy();
             o.centre = object.transform().transform_point(c).xy();
-            const auto* spin = object.get_component<game::RotateBody>();
-            if (spin && spin->Speed * spin->Z != 0.0f)
-                for (const auto& corner : o.corners)
-                    o.swept_radius = std::max(o.swept_radius, (corner - o.centre).length());
+            float reach = 0;
+            for (const auto& corner : o.corners)
+                reach = std::max(reach, (corner - o.centre).length());
+            if (turns(object)) {
+                o.swept_radius = reach;
+            } else if (const engine::GameObject* pivot = turning_ancestor(object)) {
+                const engine::Vec2 at = pivot->transform().position().xy();
+                o.orbit_radius = (o.centre - at).length();
+                o.centre = at;
+                o.swept_radius = reach;
+            }
             layout.obstacles.push_back(o);
         }
     }
@@ -99,6 +123,8 @@ bool read_layout(const engine::Scene& scene, LevelLayout& layout, std::string& e
 }
 
 float distance_to(const Obstacle& o, engine::Vec2 p) {
+    if (o.orbit_radius > 0)
+        return std::max(0.0f, std::abs((p - o.centre).length() - o.orbit_radius) - o.swept_radius);
     if (o.swept_radius > 0) return std::max(0.0f, (p - o.centre).length() - o.swept_radius);
     if (inside(o, p)) return 0.0f;
     float best = point_segment_distance(p, o.corners[0], o.corners[1]);
@@ -108,6 +134,11 @@ float distance_to(const Obstacle& o, engine::Vec2 p) {
 }
 
 float segment_distance_to(const Obstacle& o, engine::Vec2 a, engine::Vec2 b) {
+    if (o.orbit_radius > 0) {
+        const float near = point_segment_distance(o.centre, a, b);
+        const float far = std::max((a - o.centre).length(), (b - o.centre).length());
+        return std::max(0.0f, ring_gap(o.orbit_radius, near, far) - o.swept_radius);
+    }
     if (o.swept_radius > 0)
         return std::max(0.0f, point_segment_distance(o.centre, a, b) - o.swept_radius);
     if (inside(o, a) || inside(o, b)) return 0.0f;

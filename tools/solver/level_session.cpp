@@ -42,7 +42,9 @@ bool read_text(const std::string& path, std::string& text) {
 float hazard_clearance(const LevelLayout& layout, engine::Vec2 hand, engine::Vec2 fixed) {
     float best = PlayResult::kNoHazard;
     for (auto o : layout.obstacles) {
-        o.swept_radius = 0;  // measured against where a spinning hazard is now
+        // measured against where a moving hazard is now: its own box
+        o.swept_radius = 0;
+        o.orbit_radius = 0;
         if (o.kind != ObstacleKind::hazard) continue;
         best = std::min(best, distance_to(o, hand) - layout.hand_half_size);
         best = std::min(best, segment_distance_to(o, fixed, hand));
@@ -126,7 +128,7 @@ PlayResult LevelSession::play(const std::vector<engine::ScriptedEvent>& events, 
     engine::install_scripted_input(*rt_, engine::InputScript(events));
     engine::Vec2 last_hand = layout_.hand;
     const bool spinning = std::any_of(layout_.obstacles.begin(), layout_.obstacles.end(),
-                                      [](const Obstacle& o) { return o.swept_radius > 0; });
+                                      [](const Obstacle& o) { return o.moves(); });
     LevelLayout now = layout_;
     for (int frame = 1; frame <= max_frames; ++frame) {
         rt_->run_frame(1.0f / 60);

@@ -176,10 +176,10 @@ int main(int argc, char** argv) {
         } else {
             std::cout << fmt::format(
                 "{}: won after {} frames; drag {:.1f} long through {} turns, {} bends at the grab "
-                "({} at most), clearance {}; {} tries, {:.2f} s\n",
+                "({} at most), clearance {}; {} tries, {:.2f} s; difficulty {:.1f}\n",
                 stem, solution->play.frames, solver::path_length(solution->path),
                 solution->path.size() - 2, solution->play.bends_at_grab, solution->play.most_bends,
-                clearance_text(solution->play), solution->tried, solution->seconds);
+                clearance_text(solution->play), solution->tried, solution->seconds, score);
         }
         previous = score;
     }
