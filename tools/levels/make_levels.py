@@ -225,11 +225,14 @@ def wall_object(name, x, y, w, h, d):
             "components": [sprite("Level/wall", 1), {"type": "BoxCollider"}]}
 
 
-def hazard_object(name, art, x, y, w, h, d, components=()):
+def hazard_object(name, art, x, y, w, h, d, components=(), box=(0.9, 0.9)):
+    """A hazard w x h in the world; `box` is its collider at scale 1, fitted to its picture (the
+    square hazards' 100x100 pictures, the spinning bar's 2 x 0.48 one), so the scale stays near
+    uniform and the picture is not squashed."""
     return {"name": name, "tag": "Finish", "layer": "Hazards",
             "transform": {"position": [round(x, 3), round(y, 3)], "rotation": round(d, 2),
-                          "scale": [round(w / 0.9, 3), round(h / 0.9, 3), 1]},
-            "components": [sprite(art, 2), {"type": "BoxCollider", "size": [0.9, 0.9, 1]}, *components]}
+                          "scale": [round(w / box[0], 3), round(h / box[1], 3), 1]},
+            "components": [sprite(art, 2), {"type": "BoxCollider", "size": [box[0], box[1], 1]}, *components]}
 
 
 def level_scene(level):
@@ -254,9 +257,9 @@ def level_scene(level):
     for wn, x, y, w, h, d in level.walls:
         objects.append(wall_object(wn, x, y, w, h, d))
     for hn, x, y, w, h, d, spin in level.hazards:
-        if spin:  # spinners are the shock kind everywhere: the player learns one look for them
-            objects.append(hazard_object(hn, "Level/hazard_shock", x, y, w, h, d,
-                                         [{"type": "RotateBody", "Speed": 1, "Z": spin}]))
+        if spin:  # every spinner is the same toothed bar: the player learns one look for them
+            objects.append(hazard_object(hn, "Level/spinner_blade", x, y, w, h, d,
+                                         [{"type": "RotateBody", "Speed": 1, "Z": spin}], box=(2.0, 0.3)))
         else:
             objects.append(hazard_object(hn, "Level/" + level.hazard_sprite, x, y, w, h, d))
     for on, x, y, radius, size, start, spin in level.orbits:

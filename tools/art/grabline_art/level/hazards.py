@@ -134,7 +134,40 @@ def _side_point(side: int, along: float):
     return [(p, lo + 1, -90), (hi - 1, p, 0), (p, hi - 1, 90), (lo + 1, p, 180)][side]
 
 
-HAZARDS = {"hazard_mine": mine, "hazard_saw": saw, "hazard_spikes": spikes, "hazard_shock": shock}
+# The spinning bar's picture: 2 x 0.48 world units, its solid bar the middle 0.3 (the collider),
+# teeth beyond it. Levels stretch it along its length only a little (bars are 1.4 to 2.6 long).
+BLADE_W, BLADE_H, BLADE_BAR = 200, 48, 30
+
+
+def spinner_blade() -> Svg:
+    svg = Svg(BLADE_W, BLADE_H, "A hazard: a spinning bar with teeth, striped like the shock block. "
+              "Made by tools/art/make_art.py.")
+    ink = "#1a1a1a"
+    top = (BLADE_H - BLADE_BAR) / 2
+    bar = g.rounded_rect(3, top, BLADE_W - 6, BLADE_BAR, BLADE_BAR / 2 - 1)
+    teeth = []
+    count = 9
+    step = (BLADE_W - 40) / (count - 1)
+    for i in range(count):
+        x = 20 + i * step
+        for side in (-1, 1):
+            edge = top if side < 0 else top + BLADE_BAR
+            a, b = (x - 6, edge), (x + 6, edge)
+            teeth.append(spike(a, b, 7) if side < 0 else spike(b, a, 7))
+    outline(svg, teeth + [bar], ink, 2.2)
+    for t in teeth:
+        svg.fill(t, "#fde047")
+    stripes = Material("#facc15", shadow="#d4a30b", pattern=Stripes([None, "#1f2937"], 9, 45))
+    draw_material(svg, bar, stripes, span=(top, top + BLADE_BAR), shift=(-1.5, -3))
+    hub = g.circle(BLADE_W / 2, BLADE_H / 2, 9, 24)
+    svg.stroke(hub, ink, 2.4)
+    draw_material(svg, hub, Material("#374151", shadow="#1f2937"), span=(15, 33), shift=(-1, -1.5))
+    svg.fill(g.circle(BLADE_W / 2, BLADE_H / 2, 3, 12), "#fde047")
+    return svg
+
+
+HAZARDS = {"hazard_mine": mine, "hazard_saw": saw, "hazard_spikes": spikes, "hazard_shock": shock,
+           "spinner_blade": spinner_blade}
 
 
 def files():
