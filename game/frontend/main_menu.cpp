@@ -120,8 +120,10 @@ void MainMenu::PlayClick() {
 
 engine::Sequence MainMenu::Play() {
     co_await engine::wait_seconds(kLeaveSeconds);
+    // At most the last level; a stored level below 0 (a damaged store) plays the first level
+    // rather than loading the menu or the splash.
     const int index = keys::CurrentLevel.get() + kFirstLevelBuildOffset;
-    engine::scenes().load_async(index < kLastLevelBuildIndex + 1 ? index : kLastLevelBuildIndex);
+    engine::scenes().load_async(std::clamp(index, kFirstLevelBuildOffset, kLastLevelBuildIndex));
 }
 
 void MainMenu::show_switch_icon(const std::vector<engine::Ref<engine::GameObject>>& icons,

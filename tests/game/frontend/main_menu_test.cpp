@@ -136,9 +136,10 @@ TEST_F(MainMenuTest, WithoutTheAdManagerTheStartDoesEverythingButTheEvent) {
     EXPECT_TRUE(events().empty());
 }
 
-TEST_F(MainMenuTest, PlayLoadsTheNextLevelAFifthOfASecondLater) {
+TEST_F(MainMenuTest, PlayLoadsTheNextLevelATenthOfASecondLater) {
     const std::vector<std::pair<int, std::string>> cases{
-        {0, "Level01"}, {41, "Level42"}, {99, "Level100"}, {100, "Level100"}, {150, "Level100"}};
+        {0, "Level01"},    {41, "Level42"},   {99, "Level100"},
+        {100, "Level100"}, {150, "Level100"}, {-5, "Level01"}};  // -5: a damaged store
     for (const auto& [current, scene_name] : cases) {
         SCOPED_TRACE("CurrentLevel " + std::to_string(current));
         built.clear();
@@ -146,9 +147,9 @@ TEST_F(MainMenuTest, PlayLoadsTheNextLevelAFifthOfASecondLater) {
         MenuRig& m = start_menu();
 
         m.menu->PlayClick();
-        frames(4);  // 0.067 s
+        frames(5);  // 0.083 s
         EXPECT_TRUE(built.empty());
-        frames(6);
+        frames(2);  // 0.117 s
         EXPECT_EQ(built, std::vector<std::string>{scene_name});
         EXPECT_EQ(rt.scenes().active_build_index(), rt.scenes().build_index_of(scene_name));
     }
