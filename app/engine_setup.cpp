@@ -1,8 +1,6 @@
 #include "engine_setup.hpp"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "engine/anim/anim_system.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -11,8 +9,6 @@
 #include "engine/device/device_services.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/render/display.hpp"
-#include "engine/render/material.hpp"
-#include "engine/render/resources.hpp"
 #include "engine/ui/event_system.hpp"
 #include "frontend/display_settings.hpp"
 #include "platform/screen_info.hpp"
@@ -28,20 +24,6 @@ void register_all_components() {
 }
 
 bool EngineSetup::start(std::string& error) {
-    const std::string content = options_.content_dir;
-    engine::Resources::set_root(content + "/resources");
-
-    const std::string materials_file = content + "/materials.json";
-    if (std::ifstream in(materials_file, std::ios::binary); in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        const std::string problem = engine::Material::load_library(text.str(), materials_file);
-        if (!problem.empty()) {
-            error = problem;
-            return false;
-        }
-    }
-
     engine::DisplayOptions display;
     display.headless = options_.headless;
     display.offscreen = options_.headless && options_.screenshot.has_value();

@@ -3,11 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
-#include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
@@ -26,15 +23,6 @@ namespace fs = std::filesystem;
 int fail(const std::string& message) {
     engine::log::error("{}", message);
     return 1;
-}
-
-bool read_text(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
 }
 
 // How many frames a headless run lasts when --frames is not given: until its last scripted
@@ -59,13 +47,8 @@ int run_session(const Options& o) {
     game::register_components();
 
     const std::string content = o.content_dir;
-    if (std::string layers_text; read_text(content + "/layers.json", layers_text)) {
-        const std::string error =
-            engine::Layers::global().load_json(layers_text, content + "/layers.json");
-        if (!error.empty()) return fail(error);
-    }
-
     std::string error;
+    if (!engine::load_content_settings(content, error)) return fail(error);
     auto prefs = engine::Prefs::open(o.prefs ? *o.prefs : engine::Prefs::default_path(), &error);
     if (!prefs) return fail("cannot open the preference store: " + error);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "maze.hpp"
+#include "raw_ray_cast.hpp"
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
@@ -61,19 +62,6 @@ struct MazeScene {
     }
 };
 
-struct ClosestHit final : b2RayCastCallback {
-    b2Fixture* fixture = nullptr;
-    b2Vec2 point, normal;
-    float fraction = 1;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float at) override {
-        fixture = f;
-        point = p;
-        normal = n;
-        fraction = at;
-        return at;
-    }
-};
-
 void BM_PhysicsLinecastThroughComponents(benchmark::State& state) {
     MazeScene maze_scene;
     const std::vector<Cast> segments = casts();
@@ -115,7 +103,7 @@ void BM_RawBox2dRayCastSameBoxes(benchmark::State& state) {
     std::size_t i = 0, hits = 0;
     for (auto _ : state) {
         const Cast& c = segments[i++ % segments.size()];
-        ClosestHit hit;
+        bench::ClosestHit hit;
         world.RayCast(&hit, b2Vec2(c.from.x, c.from.y), b2Vec2(c.to.x, c.to.y));
         hits += hit.fixture != nullptr;
         benchmark::DoNotOptimize(hit);

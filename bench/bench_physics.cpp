@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "maze.hpp"
+#include "raw_ray_cast.hpp"
 
 namespace {
 
@@ -36,19 +37,6 @@ PhysicsWorld our_maze() {
     return world;
 }
 
-struct ClosestHit final : b2RayCastCallback {
-    b2Fixture* fixture = nullptr;
-    b2Vec2 point, normal;
-    float fraction = 1;
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float at) override {
-        fixture = f;
-        point = p;
-        normal = n;
-        fraction = at;
-        return at;
-    }
-};
-
 void BM_Linecast(benchmark::State& state) {
     const PhysicsWorld world = our_maze();
     const std::vector<SegmentPair> casts = segments();
@@ -74,7 +62,7 @@ void BM_Box2dRayCastClosest(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const SegmentPair& s = casts[i++ % casts.size()];
-        ClosestHit hit;
+        bench::ClosestHit hit;
         world.RayCast(&hit, b2Vec2(s.from.x, s.from.y), b2Vec2(s.to.x, s.to.y));
         benchmark::DoNotOptimize(hit);
     }

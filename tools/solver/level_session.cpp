@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/anim/anim_system.hpp"
 #include "engine/audio/audio_system.hpp"
-#include "engine/core/layers.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_loader.hpp"
@@ -15,8 +12,6 @@
 #include "engine/input/scripted_input.hpp"
 #include "engine/physics/physics_system.hpp"
 #include "engine/render/display.hpp"
-#include "engine/render/material.hpp"
-#include "engine/render/resources.hpp"
 #include "engine/store/prefs.hpp"
 #include "engine/ui/event_system.hpp"
 #include "flow/game_manager.hpp"
@@ -29,15 +24,6 @@ namespace solver {
 namespace {
 
 std::string g_content;
-
-bool read_text(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
-    return true;
-}
 
 float hazard_clearance(const LevelLayout& layout, engine::Vec2 hand, engine::Vec2 fixed) {
     float best = PlayResult::kNoHazard;
@@ -66,21 +52,7 @@ bool LevelSession::prepare(const std::string& content_dir, std::string& error) {
         engine::register_anim_components();
         game::register_components();
     }
-    std::string text;
-    if (!read_text(content_dir + "/layers.json", text)) {
-        error = "cannot read " + content_dir + "/layers.json";
-        return false;
-    }
-    if (error = engine::Layers::global().load_json(text, content_dir + "/layers.json");
-        !error.empty())
-        return false;
-    engine::Resources::set_root(content_dir + "/resources");
-    if (read_text(content_dir + "/materials.json", text)) {
-        if (error = engine::Material::load_library(text, content_dir + "/materials.json");
-            !error.empty())
-            return false;
-    }
-    return true;
+    return engine::load_content_settings(content_dir, error);
 }
 
 LevelSession::LevelSession() = default;

@@ -21,6 +21,12 @@ class SceneError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+/// Reads the settings a content folder shares with all its scenes, each file optional:
+/// `layers.json` (the layer names) and `materials.json` (the named materials), and makes
+/// `<content_dir>/resources` the resource root. False with the file and the reason in `error`
+/// when one of them cannot be read or is malformed.
+bool load_content_settings(const std::string& content_dir, std::string& error);
+
 /// The scenes listed in `<content_dir>/build.json`, in order. On failure returns nothing and
 /// sets `error` ("content/build.json: /scenes/3/file: expected a text").
 std::vector<SceneEntry> read_build_order(const std::string& content_dir, std::string& error);
