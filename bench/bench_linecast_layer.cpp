@@ -91,14 +91,7 @@ BENCHMARK(BM_SceneWorldLinecast);
 
 void BM_RawBox2dRayCastSameBoxes(benchmark::State& state) {
     b2World world(b2Vec2(0, 0));
-    for (const MazeBox& box : maze()) {
-        b2BodyDef body;
-        body.position.Set(box.centre.x, box.centre.y);
-        body.angle = box.angle;
-        b2PolygonShape shape;
-        shape.SetAsBox(box.size.x / 2, box.size.y / 2);
-        world.CreateBody(&body)->CreateFixture(&shape, 0);
-    }
+    bench::add_maze_bodies(world);
     const std::vector<Cast> segments = casts();
     std::size_t i = 0, hits = 0;
     for (auto _ : state) {
