@@ -301,6 +301,9 @@ void ScenePhysics::attach(std::uint32_t slot) {
     def.category_bits = 1u << entry.layer;
     def.mask_bits = kAllLayers;
     def.sensor = entry.trigger;
+    // Bodies here slide and bump, never rest on each other: without friction a body pushed
+    // into a wall at a slant slides along it at the full speed of the push's tangent.
+    def.friction = 0;
     def.user = user_id(slot, entry.generation);
     entry.shape = world_.add_box(bodies_[body_slot].id, def);
 }
