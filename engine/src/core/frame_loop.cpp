@@ -57,11 +57,11 @@ void Runtime::step_time() {
 }
 
 // The components that run this frame are those shown now; objects made later in the frame
-// start in the next one.
+// start in the next one. One destroyed before its first frame never starts.
 void Runtime::step_start() {
     collect_components(frame_components_);
     for (Component* c : frame_components_) {
-        if (c->started_ || !c->is_active_and_enabled()) continue;
+        if (c->started_ || !c->is_active_and_enabled() || detail::going(*c)) continue;
         c->started_ = true;
         guarded(c, "Start", [c] { c->Start(); });
     }
@@ -79,6 +79,7 @@ void Runtime::step_update() {
     for (Component* c : frame_components_) {
         if (!c->is_active_and_enabled()) continue;
         if (!c->started_) {  // shown after the start step of this frame
+            if (detail::going(*c)) continue;
             c->started_ = true;
             if (!guarded(c, "Start", [c] { c->Start(); })) continue;
         }

@@ -17,14 +17,6 @@ namespace engine {
 namespace {
 Runtime* g_current = nullptr;
 
-// Destroyed from inside a hook of this frame, or on an object that is: such a component is
-// not enabled any more, it only waits for the end of the frame to go.
-bool going(const Component& c) {
-    if (c.destroy_pending()) return true;
-    for (const GameObject* o = &c.game_object(); o; o = o->parent())
-        if (o->destroy_pending()) return true;
-    return false;
-}
 }  // namespace
 
 namespace detail {
@@ -136,7 +128,7 @@ void Runtime::awaken(const std::vector<Component*>& list) {
         guarded(c, "Awake", [c] { c->Awake(); });
     }
     for (Component* c : list) {
-        if (!c->awoken_ || !c->enabled_ || c->enable_notified_ || going(*c) ||
+        if (!c->awoken_ || !c->enabled_ || c->enable_notified_ || detail::going(*c) ||
             !c->game_object().active_in_hierarchy())
             continue;
         c->enable_notified_ = true;

@@ -131,6 +131,37 @@ TEST_F(FrameOrder, FocusReachesEveryRunningComponent) {
     EXPECT_EQ(j.lines, (Lines{"A.Focus(false)", "B.Focus(false)"}));
 }
 
+// However an object wakes, one that destroys itself in its Awake is neither enabled nor
+// started: it only goes at the end of the frame.
+TEST(FrameOrderAwake, AnObjectDestroyingItselfInAwakeOnlyGoes) {
+    enum class Wakes { with_its_scene, when_shown, when_attached };
+    for (const Wakes way : {Wakes::with_its_scene, Wakes::when_shown, Wakes::when_attached}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Journal j;
+        Runtime rt{1};
+        auto self_destroying = [&j](GameObject& o) {
+            auto r = std::make_unique<Recorder>(j);
+            r->on_awake = [](Recorder& self) { destroy(self.game_object()); };
+            o.attach(std::move(r));
+        };
+        auto scene = std::make_unique<Scene>("S", 0);
+        GameObject& x = scene->create_object("X");
+        if (way == Wakes::with_its_scene) self_destroying(x);
+        if (way == Wakes::when_shown) {
+            self_destroying(x);
+            x.set_active(false);
+        }
+        rt.activate_scene(std::move(scene));
+        if (way == Wakes::when_shown) x.set_active(true);
+        if (way == Wakes::when_attached) self_destroying(x);
+        EXPECT_EQ(j.lines, (Lines{"X.Awake"}));
+        j.clear();
+        rt.run_frame(1 / 60.f);
+        EXPECT_EQ(j.lines, (Lines{"X.OnDestroy"}));
+        EXPECT_EQ(rt.scenes().active()->find("X"), nullptr);
+    }
+}
+
 // ---- one whole frame --------------------------------------------------------------------
 
 // Marks one step of the frame as it happens, and whether the store then holds writes that
