@@ -6,7 +6,8 @@
 //    {"frame": 50, "focus": false},
 //    {"frame": 60, "key": "Escape"}]
 // Pointer and touch events give exactly one of "world" (world units) or "screen" (pixels);
-// a touch may name its finger ("finger": 1, default 0) for multi-touch.
+// a touch may name its finger ("finger": 1, default 0) for multi-touch. A held pointer is also
+// touch 0 while no touch is down, as the mouse is on the desktop (see Input).
 #include "engine/input/input.hpp"
 #include "engine/math/vec.hpp"
 
