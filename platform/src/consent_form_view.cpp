@@ -70,16 +70,15 @@ void ConsentFormView::open(std::function<void(bool consent)> answered) {
 
     image(child(root, "Shade", {0, 0}), nullptr, {4000, 4000}, 0x0b1220d0, true);
     auto& card = child(root, "Card", {0, 0});
-    image(card, "UI/panel", {960, 860}, 0x2d3a56ff, true);
-    text(card, "Title", {0, 330}, "Your choices", 68, 0xf2c14eff);
-    text(card, "Paragraph1", {0, 210}, "We and our ad partners may use data from", 38, 0xcbd5e0ff);
-    text(card, "Paragraph1b", {0, 160}, "this device to show ads and measure them.", 38,
-         0xcbd5e0ff);
-    text(card, "Paragraph2", {0, 60}, "Your answer changes nothing in the game.", 38, 0xcbd5e0ff);
-    text(card, "Paragraph2b", {0, 10}, "You can play either way.", 38, 0xcbd5e0ff);
-    button(card, "DoNotConsent", {-215, -260}, "Do not consent", 0x4299e1ff,
+    image(card, "UI/panel", {960, 720}, 0x2d3a56ff, true);
+    text(card, "Title", {0, 260}, "Your choices", 68, 0xf2c14eff);
+    text(card, "Paragraph1", {0, 140}, "We and our ad partners may use data from", 38, 0xcbd5e0ff);
+    text(card, "Paragraph1b", {0, 90}, "this device to show ads and measure them.", 38, 0xcbd5e0ff);
+    text(card, "Paragraph2", {0, -10}, "Your answer changes nothing in the game.", 38, 0xcbd5e0ff);
+    text(card, "Paragraph2b", {0, -60}, "You can play either way.", 38, 0xcbd5e0ff);
+    button(card, "DoNotConsent", {-215, -210}, "Do not consent", 0x4299e1ff,
            [answered] { answered(false); });
-    button(card, "Consent", {215, -260}, "Consent", 0x48bb78ff, [answered] { answered(true); });
+    button(card, "Consent", {215, -210}, "Consent", 0x48bb78ff, [answered] { answered(true); });
 }
 
 void ConsentFormView::close() {
