@@ -77,7 +77,18 @@ bool EngineSetup::start(std::string& error) {
     return true;
 }
 
-void EngineSetup::before_frame(long long /*frame*/) {
+void EngineSetup::set_headless_run_length(long long frames) {
+    if (!options_.headless || !options_.screenshot) return;
+    drawn_frame_ = options_.at_frame ? *options_.at_frame : frames;
+    engine::set_frame_drawing(rt_, false);
+}
+
+void EngineSetup::before_frame(long long frame) {
+    if (drawn_frame_) {
+        const bool draw = frame == *drawn_frame_;
+        engine::set_frame_drawing(rt_, draw);
+        if (draw) last_drawn_ = frame;
+    }
     const bool awake = game::DisplaySettings::screen_never_sleeps();
     if (screen_awake_applied_ == awake) return;
     screen_awake_applied_ = awake;
@@ -110,6 +121,9 @@ bool EngineSetup::finish(long long frames_run, std::string& error) {
             return false;
         }
         screenshot_taken_ = true;
+        // A run that stopped early (the game quit) never reached the frame it was to draw.
+        if (drawn_frame_ && last_drawn_ != frames_run && frames_run > 0)
+            engine::draw_frame_now(rt_);
         if (!engine::save_screenshot(rt_, *options_.screenshot, screenshot_error_)) {
             error = screenshot_error_;
             return false;

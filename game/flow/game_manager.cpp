@@ -77,6 +77,7 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
         .operation("NextLevel", &GameManager::NextLevel)
         .operation("Restart", &GameManager::Restart)
         .operation("Home", &GameManager::Home)
+        .operation("LeaveLevel", &GameManager::LeaveLevel)
         .operation("SkipLevel", &GameManager::SkipLevel)
         .operation("Hint", &GameManager::Hint)
         .operation("SendLogs", &GameManager::SendLogs);
@@ -240,6 +241,18 @@ void GameManager::Home() {
 engine::Sequence GameManager::HomeChalo() {
     co_await engine::wait_seconds(kLeaveSeconds);
     if (hand_is_free()) engine::scenes().load_async("MainMenu");
+}
+
+void GameManager::LeaveLevel() {
+    keys::ComesFromGamePlay.set(1);
+    engine::time().set_time_scale(1.0f);
+    play_click();
+    start_sequence(LeaveForMenu());
+}
+
+engine::Sequence GameManager::LeaveForMenu() {
+    co_await engine::wait_seconds(kLeaveSeconds);
+    engine::scenes().load_async("MainMenu");
 }
 
 void GameManager::SkipLevel() {

@@ -101,6 +101,7 @@ void LocalConsent::set_status(ConsentStatus status) {
 
 void LocalConsent::Update(const ConsentRequestParameters& request,
                           std::function<void(ConsentError)> done) {
+    ServiceTasks::count_call();
     ++updates_;
     auto self = shared_from_this();
     ServiceTasks& tasks = ServiceTasks::current();
@@ -134,7 +135,18 @@ void LocalConsent::Update(const ConsentRequestParameters& request,
               });
 }
 
+ConsentStatus LocalConsent::GetConsentStatus() const {
+    ServiceTasks::count_call();
+    return status_;
+}
+
+bool LocalConsent::IsConsentFormAvailable() const {
+    ServiceTasks::count_call();
+    return form_available_;
+}
+
 void LocalConsent::LoadForm(FormLoaded done) {
+    ServiceTasks::count_call();
     auto self = shared_from_this();
     ServiceTasks& tasks = ServiceTasks::current();
     tasks.run(settings_.latency_seconds, nullptr, [self, done = std::move(done), &tasks]() mutable {
@@ -150,6 +162,7 @@ void LocalConsent::LoadForm(FormLoaded done) {
 }
 
 void LocalConsent::show_form(std::function<void(ConsentError)> dismissed) {
+    ServiceTasks::count_call();
     if (showing_) {
         if (dismissed) dismissed(ConsentError("a consent form is already on screen"));
         return;

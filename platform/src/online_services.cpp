@@ -11,6 +11,7 @@ void OnlineServices::InitializeAsync(const OnlineServicesOptions& options,
                                      std::function<void(std::optional<std::string> error)> done) {
     if (options.environment.empty())
         throw std::invalid_argument("the online services need an environment name");
+    ServiceTasks::count_call();
     ++initializations_;
     auto result = std::make_shared<std::optional<std::string>>();
     ServiceTasks::current().run(

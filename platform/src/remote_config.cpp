@@ -15,8 +15,6 @@
 namespace platform {
 namespace {
 
-std::atomic<unsigned long long> g_calls{0};
-
 double steady_seconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -110,12 +108,8 @@ LocalRemoteConfig::LocalRemoteConfig(Settings settings,
 
 LocalRemoteConfig::~LocalRemoteConfig() = default;
 
-unsigned long long LocalRemoteConfig::call_count() {
-    return g_calls.load();
-}
-
 void LocalRemoteConfig::SetDefaultsAsync(Values defaults, std::function<void()> done) {
-    ++g_calls;
+    ServiceTasks::count_call();
     auto self = shared_from_this();
     ServiceTasks::current().run(
         settings_.call_latency_seconds,
@@ -163,7 +157,7 @@ std::optional<RemoteConfig::Values> LocalRemoteConfig::transfer(std::string* err
 
 void LocalRemoteConfig::FetchAsync(double max_cache_age_seconds,
                                    std::function<void(bool ok)> done) {
-    ++g_calls;
+    ServiceTasks::count_call();
     auto self = shared_from_this();
     {
         std::lock_guard lock(mutex_);
@@ -206,7 +200,7 @@ void LocalRemoteConfig::FetchAsync(double max_cache_age_seconds,
 }
 
 void LocalRemoteConfig::ActivateAsync(std::function<void(bool changed)> done) {
-    ++g_calls;
+    ServiceTasks::count_call();
     auto self = shared_from_this();
     auto changed = std::make_shared<bool>(false);
     ServiceTasks::current().run(
@@ -232,13 +226,13 @@ void LocalRemoteConfig::ActivateAsync(std::function<void(bool changed)> done) {
 }
 
 LastFetchStatus LocalRemoteConfig::last_fetch_status() const {
-    ++g_calls;
+    ServiceTasks::count_call();
     std::lock_guard lock(mutex_);
     return status_;
 }
 
 std::string LocalRemoteConfig::GetValue(const std::string& key) const {
-    ++g_calls;
+    ServiceTasks::count_call();
     std::lock_guard lock(mutex_);
     if (auto it = active_.find(key); it != active_.end()) return it->second;
     if (auto it = defaults_.find(key); it != defaults_.end()) return it->second;

@@ -20,6 +20,7 @@ double steady_seconds() {
 }  // namespace
 
 std::atomic<std::uint64_t> ServiceTasks::lock_count_{0};
+std::atomic<std::uint64_t> ServiceTasks::call_count_{0};
 
 ServiceTasks& ServiceTasks::install(engine::Runtime& rt, Clock clock) {
     auto tasks = std::make_shared<ServiceTasks>(rt, clock);

@@ -23,7 +23,7 @@ Vec2 to_screen(ScriptSpace space, Vec2 p) {
 
 void install_scripted_input(Runtime& rt, InputScript script) {
     auto events = std::make_shared<InputScript>(std::move(script));
-    rt.hooks().input = [events](Runtime& r) {
+    rt.hooks().input.add([events](Runtime& r) {
         const int frame = static_cast<int>(r.time().frame_count()) + 1;  // the frame about to run
         for (const ScriptedEvent& e : events->events_at(frame)) {
             std::visit(
@@ -55,7 +55,7 @@ void install_scripted_input(Runtime& rt, InputScript script) {
                 },
                 e.action);
         }
-    };
+    });
 }
 
 }  // namespace engine

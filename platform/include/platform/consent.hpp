@@ -58,6 +58,8 @@ class ConsentInformation {
     virtual ConsentStatus GetConsentStatus() const = 0;
     virtual bool IsConsentFormAvailable() const = 0;
     virtual void LoadForm(FormLoaded done) = 0;
+    /// A form is on screen: it takes every press, and the back key does nothing meanwhile.
+    virtual bool form_on_screen() const { return false; }
 
     static void install(engine::Runtime& rt, std::shared_ptr<ConsentInformation> service);
     /// The current runtime's service; a local one (not in the EEA) when none was installed.
@@ -77,12 +79,13 @@ class LocalConsent : public ConsentInformation, public std::enable_shared_from_t
 
     void Update(const ConsentRequestParameters& request,
                 std::function<void(ConsentError)> done) override;
-    ConsentStatus GetConsentStatus() const override { return status_; }
-    bool IsConsentFormAvailable() const override { return form_available_; }
+    ConsentStatus GetConsentStatus() const override;
+    bool IsConsentFormAvailable() const override;
     void LoadForm(FormLoaded done) override;
 
     /// The form on screen, if one is: its panel is under the persistent scene.
     bool form_showing() const { return showing_; }
+    bool form_on_screen() const override { return showing_; }
     /// The player's answer, as a press on one of the form's buttons would give it.
     void answer(bool consent);
     int updates() const { return updates_; }

@@ -84,9 +84,6 @@ class LocalRemoteConfig : public RemoteConfig,
     LastFetchStatus last_fetch_status() const override;
     std::string GetValue(const std::string& key) const override;
 
-    /// How many calls the game made (tests check a steady frame makes none).
-    static unsigned long long call_count();
-
   private:
     /// One transfer from the source: the values, or nothing with the reason.
     std::optional<Values> transfer(std::string* error) const;

@@ -56,6 +56,10 @@ class ServiceTasks {
     int outstanding() const { return outstanding_.load(std::memory_order_acquire); }
     /// How many times any task lock was taken (tests check a steady frame takes none).
     static std::uint64_t lock_count() { return lock_count_.load(std::memory_order_relaxed); }
+    /// Every entry point of the local services counts itself here (tests check a steady frame
+    /// calls none).
+    static void count_call() { call_count_.fetch_add(1, std::memory_order_relaxed); }
+    static std::uint64_t call_count() { return call_count_.load(std::memory_order_relaxed); }
 
   private:
     struct Task {
@@ -83,6 +87,7 @@ class ServiceTasks {
     std::atomic<int> outstanding_{0};
     std::atomic<double> published_now_{0};  // the main thread's clock, for tasks started off it
     static std::atomic<std::uint64_t> lock_count_;
+    static std::atomic<std::uint64_t> call_count_;
 };
 
 }  // namespace platform

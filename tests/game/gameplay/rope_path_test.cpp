@@ -170,6 +170,40 @@ TEST_F(RopePath, AHazardHitThatBendsAlsoLoses) {
     EXPECT_EQ(platform::Vibration::count(), vibrations) << "vibration is off";
 }
 
+// The hold lasts one second of game time, counted in frames of 1/60 s so that a hold a tenth
+// shorter or longer shows; at half speed it takes twice the frames.
+struct HoldCase {
+    float time_scale;
+    int frames_held;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << "time scale " << c.time_scale;
+}
+
+class RopeHold : public RopeLevel, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(RopeHold, LastsOneSecondOfGameTime) {
+    const HoldCase c = GetParam();
+    add_box("Wall", {2, 0}, {1, 1});
+    start();
+    rt.time().set_time_scale(c.time_scale);
+    frame();
+    move_hand({4, 0.2f, 0});
+    frame();
+    ASSERT_EQ(path().size(), 3u);
+    ASSERT_TRUE(rope->roko) << "the wrap's frame starts the hold";
+    int held = 0;
+    while (rope->roko && held < 1000) {
+        frame();
+        ++held;
+    }
+    EXPECT_EQ(held, c.frames_held);
+}
+
+INSTANTIATE_TEST_SUITE_P(FineFrames, RopeHold,
+                         ::testing::Values(HoldCase{1.0f, 60}, HoldCase{0.5f, 120}));
+
 // Two wraps half a second apart: the first hold's end lets bends go while the second's runs.
 TEST_F(RopePath, TheEndOfAnyHoldReleasesTheRope) {
     add_box("Wall", {2, 0}, {1, 1});

@@ -174,9 +174,9 @@ TEST(ConsentForm, TakesEveryPressWhileUp) {
     engine::Runtime& rt = run.world.rt;
     engine::Screen::set_size(540, 960);
     std::function<void(engine::Input&)> pending;
-    rt.hooks().input = [&pending](engine::Runtime& r) {
+    rt.hooks().input.add([&pending](engine::Runtime& r) {
         if (pending) std::exchange(pending, nullptr)(r.input());
-    };
+    });
     engine::install_ui(rt);
     // A button of the game under where the form appears.
     auto& under = run.world.object("Under");
