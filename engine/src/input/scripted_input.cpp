@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/calendar_clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/camera.hpp"
@@ -48,6 +49,8 @@ void install_scripted_input(Runtime& rt, InputScript script) {
                         r.application_focus(a.focused);
                     } else if constexpr (std::is_same_v<A, ScriptedKey>) {
                         in.key_down(a.name);
+                    } else if constexpr (std::is_same_v<A, ScriptedClock>) {
+                        step_calendar(a.seconds);
                     }
                 },
                 e.action);
