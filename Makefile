@@ -3,8 +3,9 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 WERROR ?= OFF
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps play test bench format build-dev build-release clean
+.PHONY: deps play test bench fuzz soak format build-dev build-release clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,6 +32,17 @@ test: build-dev
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b"; done
+
+# Each libFuzzer target for FUZZ_SECONDS (side by side, one core each), built with clang.
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/run-fuzzers.sh $(FUZZ_SECONDS)
+
+# The long suites: 500 kills of a playing game, every stored solution replayed ten times in one
+# process under the sanitizers with its memory growth.
+soak: build-dev
+	@GRABLINE_SOAK=1 ctest --preset dev -R 'Soak' --timeout 3600
 
 format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
