@@ -101,12 +101,8 @@ int run_session(const Options& o) {
     if (o.headless) {
         const long long frames =
             o.frames ? *o.frames : default_headless_frames(o, script ? &*script : nullptr);
-<<<<<<< HEAD
         setup.set_headless_run_length(frames);
-        for (; frames_run < frames && !rt.quit_requested(); ++frames_run) {
-=======
         for (; frames_run < frames && !rt.quit_requested() && !stop_signal(); ++frames_run) {
->>>>>>> reliability
             setup.before_frame(frames_run + 1);
             rt.run_frame(o.dt);
             setup.after_frame(frames_run + 1);
