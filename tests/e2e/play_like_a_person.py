@@ -61,12 +61,26 @@ class Game:
 
     def start(self, run):
         self.state = os.path.join(self.work, "state%d.json" % run)
-        self.log = open(os.path.join(self.work, "game%d.log" % run), "w")
-        self.proc = subprocess.Popen(
-            [self.binary, "--prefs", self.prefs, "--events-out", self.events, "--state-out",
-             self.state], env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
-        self.window = None
-        self.wait_for("the game's window", self.find_window)
+        # A display that another program on a shared machine is starting or closing at the same
+        # moment can refuse the first connection; the game says so and ends, and is started again.
+        for attempt in range(3):
+            self.log = open(os.path.join(self.work, "game%d.log" % run), "w")
+            self.proc = subprocess.Popen(
+                [self.binary, "--prefs", self.prefs, "--events-out", self.events, "--state-out",
+                 self.state], env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+            self.window = None
+            deadline = time.monotonic() + WAIT_LIMIT
+            while time.monotonic() < deadline and self.proc.poll() is None:
+                if self.find_window():
+                    return
+                time.sleep(0.05)
+            self.log.close()
+            with open(self.log.name) as f:
+                output = f.read()
+            if self.proc.poll() is None or "cannot reach the display" not in output:
+                break
+            print("the display refused the game (attempt %d): %s" % (attempt + 1, output.strip()))
+        fail("the game's window never appeared")
 
     def find_window(self):
         r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)],
