@@ -6,6 +6,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/ui/button.hpp"
 #include "gameplay/setting_animation.hpp"
+#include "platform/consent.hpp"
 
 namespace game {
 namespace {
@@ -34,6 +35,8 @@ void BackKey::Awake() {
 }
 
 void BackKey::Update() {
+    // The consent form answers only to its own buttons.
+    if (platform::ConsentInformation::current().form_on_screen()) return;
     const engine::Input& input = engine::runtime().input();
     for (const char* key : kBackKeys)
         if (input.key_went_down(key)) {
