@@ -5,7 +5,7 @@ ARGS ?=
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps play test bench fuzz soak format build-dev build-release clean
+.PHONY: deps play test bench fuzz soak format build-dev build-release build-game clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -14,12 +14,17 @@ build-release: deps
 	@cmake --preset release -DGRABLINE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# Only the game itself: a newcomer's first `make play` does not wait for tests and benchmarks.
+build-game: deps
+	@cmake --preset release -DGRABLINE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target grabline
+
 build-dev: deps
 	@cmake --preset dev -DGRABLINE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
 
 # Plays in a window; without a display, runs under a virtual one when xvfb-run exists.
-play: build-release
+play: build-game
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || ! command -v xvfb-run >/dev/null; then \
 		./build/release/grabline $(ARGS); \
 	else \

@@ -3,6 +3,8 @@
 #include "engine/core/registry.hpp"
 #include "gameplay/dragging_hand.hpp"
 #include "gameplay/hand_rotation.hpp"
+#include "gameplay/hint_route.hpp"
+#include "gameplay/loss_effect.hpp"
 #include "gameplay/rope.hpp"
 
 namespace game {
@@ -12,6 +14,8 @@ void register_gameplay_components() {
     registry.add<Rope>("Rope");
     registry.add<DraggingHand>("DraggingHand");
     registry.add<HandRotation>("HandRotation");
+    registry.add<LossEffect>("LossEffect");
+    registry.add<HintRoute>("HintRoute");
 }
 
 }  // namespace game

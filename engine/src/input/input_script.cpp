@@ -1,7 +1,9 @@
 #include "engine/input/input_script.hpp"
 
 #include <SDL_keyboard.h>
+
 #include <fmt/format.h>
+#include "engine/core/calendar_clock.hpp"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +26,7 @@ using nlohmann::json;
 // The longest stored solution is about 10 KB.
 constexpr std::size_t kMaxInputScriptBytes = std::size_t{16} << 20;
 
-constexpr std::array<std::string_view, 4> kind_keys = {"pointer", "touch", "focus", "key"};
+constexpr std::array<std::string_view, 5> kind_keys = {"pointer", "touch", "focus", "key", "clock"};
 constexpr std::array<std::string_view, 3> pointer_phase_names = {"down", "move", "up"};
 constexpr std::array<std::string_view, 5> touch_phase_names = {"began", "moved", "stationary",
                                                                "ended", "cancelled"};
@@ -220,6 +222,16 @@ ScriptedAction parse_action(const json& event, const std::string& where) {
         }
         return ScriptedFocus{value.get<bool>()};
     }
+    if (kind == "clock") {
+        if (!value.is_string()) {
+            throw ScriptFault{at, std::string("a clock step must be text such as \"+4h\", got ") +
+                                      type_name(value)};
+        }
+        std::string why;
+        const auto seconds = CalendarClock::parse_step(value.get<std::string>(), &why);
+        if (!seconds) throw ScriptFault{at, why};
+        return ScriptedClock{value.get<std::string>(), *seconds};
+    }
     if (!value.is_string()) {
         throw ScriptFault{at, std::string("a key must be a key name such as \"Escape\", got ") +
                                   type_name(value)};
@@ -348,6 +360,8 @@ std::string input_script_text(std::span<const ScriptedEvent> events) {
             out["focus"] = f->focused;
         } else if (const auto* k = std::get_if<ScriptedKey>(&event.action)) {
             out["key"] = k->name;
+        } else if (const auto* c = std::get_if<ScriptedClock>(&event.action)) {
+            out["clock"] = c->step;
         }
         text += text.size() == 1 ? "\n  " : ",\n  ";
         text += out.dump();

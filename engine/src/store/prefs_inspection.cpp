@@ -31,7 +31,8 @@ std::string layout_problem(SqliteConnection& db, SqliteError* error) {
     std::string objects;
     SqliteStatement list = db.prepare(
         "SELECT type || ' ' || name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%' "
-        "ORDER BY name",
+        // The services' own tables (engine/store/side_table.hpp) and their indexes share the file.
+        "AND tbl_name NOT LIKE 'service\\_%' ESCAPE '\\' ORDER BY name",
         error);
     if (!list) return {};
     SqliteStatement::Step step;

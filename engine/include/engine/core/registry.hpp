@@ -127,6 +127,16 @@ struct FieldCodec<float> {
 };
 
 template <>
+struct FieldCodec<double> {
+    static constexpr const char* kind = "float";
+    static void load(double& v, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
+        v = j.get<double>();
+    }
+    static nlohmann::json dump(double v) { return v; }
+};
+
+template <>
 struct FieldCodec<std::string> {
     static constexpr const char* kind = "text";
     static void load(std::string& v, const nlohmann::json& j, LoadContext&) {
