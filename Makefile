@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 WERROR ?= OFF
 
-.PHONY: deps play test bench format build-dev build-release clean
+.PHONY: deps play test bench format field-docs build-dev build-release clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -31,6 +31,10 @@ test: build-dev
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b"; done
+
+# The list of every component's fields in docs/state-dump.md, from the tables.
+field-docs: build-dev
+	@bash scripts/update-field-docs.sh build/dev/grabline
 
 format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

@@ -33,6 +33,8 @@ struct Options {
     bool mobile = false;
     std::string content_dir;
     bool debug_log = false;
+    /// Print every component type's fields (docs/state-dump.md) and stop.
+    bool dump_fields = false;
 };
 
 /// Parses argv. Returns the options, or nothing with `exit_code` set (0 after --help, 2 for

@@ -9,7 +9,7 @@
 namespace game {
 
 void LoadingBarFill::describe(engine::TypeBuilder<LoadingBarFill>& t) {
-    t.field("duration", &LoadingBarFill::duration);
+    t.setting("duration", &LoadingBarFill::duration);
 }
 
 void LoadingBarFill::Update() {

@@ -118,7 +118,6 @@ class Rope : public engine::Component {
     void OnMouseDrag() override;
     void OnCollisionEnter(const engine::Collision& other) override;
     void OnCollisionExit(const engine::Collision& other) override;
-    void report(nlohmann::json& out) const override;
 
   private:
     engine::Vec3 hand_position() const;

@@ -18,18 +18,19 @@ constexpr double kAppOpenHoldSeconds = 3.0;
 }  // namespace
 
 void adsManager::describe(engine::TypeBuilder<adsManager>& t) {
-    t.field("InterstitialAdID", &adsManager::InterstitialAdID)
-        .field("isInterstitialWinEnabled", &adsManager::isInterstitialWinEnabled)
-        .field("interstitialWinFrequency", &adsManager::interstitialWinFrequency)
-        .field("isInterstitialFailEnabled", &adsManager::isInterstitialFailEnabled)
-        .field("interstitialFailFrequency", &adsManager::interstitialFailFrequency)
-        .field("ShowDebugLogs", &adsManager::ShowDebugLogs)
-        .field("isBannerVisible", &adsManager::isBannerVisible)
-        .field("AppOpenAdToLoad", &adsManager::AppOpenAdToLoad)
-        .field("canShowAds", &adsManager::canShowAds)
-        .field("AdScreen", &adsManager::AdScreen)
-        .field("isDataFetched", &adsManager::isDataFetched)
-        .field("failCount", &adsManager::failCount);
+    t.setting("InterstitialAdID", &adsManager::InterstitialAdID)
+        .setting("isInterstitialWinEnabled", &adsManager::isInterstitialWinEnabled)
+        .setting("interstitialWinFrequency", &adsManager::interstitialWinFrequency)
+        .setting("isInterstitialFailEnabled", &adsManager::isInterstitialFailEnabled)
+        .setting("interstitialFailFrequency", &adsManager::interstitialFailFrequency)
+        .setting("ShowDebugLogs", &adsManager::ShowDebugLogs)
+        .state("isBannerVisible", &adsManager::isBannerVisible)
+        .state("AppOpenAdToLoad", &adsManager::AppOpenAdToLoad)
+        .setting("canShowAds", &adsManager::canShowAds)
+        .setting("AdScreen", &adsManager::AdScreen)
+        .state("isDataFetched", &adsManager::isDataFetched)
+        .state("failCount", &adsManager::failCount)
+        .static_field("Instance", &adsManager::Instance);
 }
 
 void adsManager::Awake() {

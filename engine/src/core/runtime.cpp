@@ -96,6 +96,7 @@ Scene& Runtime::persistent_scene() {
     if (!persistent_scene_) {
         persistent_scene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
         persistent_scene_->running_ = true;
+        persistent_scene_->persistent_ = true;
     }
     return *persistent_scene_;
 }
@@ -477,15 +478,6 @@ bool Runtime::load_scene_now(const SceneEntry& entry, int build_index, std::stri
     if (!scene) return false;
     activate_scene(std::move(scene));
     return true;
-}
-
-nlohmann::json Runtime::report() const {
-    nlohmann::json out = nlohmann::json::object();
-    std::vector<Component*> list;
-    for (Scene* s : const_cast<Runtime*>(this)->running_scenes())
-        for (auto& r : s->roots()) collect_all(*r, list);
-    for (Component* c : list) guarded(c, "report", [&] { c->report(out); });
-    return out;
 }
 
 }  // namespace engine

@@ -90,6 +90,9 @@ class Builder final : public LoadContext {
         for (auto& value : spec.fields) {
             const FieldInfo* field = type->field(value.name);
             if (!field) fail(value.origin, "unknown field \"" + value.name + "\" of " + spec.type);
+            if (!field->load)
+                fail(value.origin, "field \"" + value.name + "\" of " + spec.type +
+                                       " is run-time state, not a setting");
             current_ = value.origin;
             try {
                 field->load(c, value.value, *this);

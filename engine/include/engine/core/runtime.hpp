@@ -112,9 +112,6 @@ class Runtime {
     bool quit_requested() const { return quit_requested_; }
     void request_quit() { quit_requested_ = true; }
 
-    /// Adds components' self reports and the scene to a state dump.
-    nlohmann::json report() const;
-
   private:
     struct RunningSequence;
     void collect_components(std::vector<Component*>& out);

@@ -8,7 +8,6 @@
 #include "engine/core/runtime.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
-#include "physics/components/report_key.hpp"
 #include "physics/components/scene_physics.hpp"
 
 namespace engine {
@@ -26,8 +25,9 @@ std::optional<Vec2> pointer_world_point() {
 }  // namespace
 
 void TouchDrag::describe(TypeBuilder<TouchDrag>& t) {
-    t.field("followRate", &TouchDrag::followRate);
-    t.field("maxSpeed", &TouchDrag::maxSpeed);
+    t.setting("followRate", &TouchDrag::followRate);
+    t.setting("maxSpeed", &TouchDrag::maxSpeed);
+    t.state("dragging", &TouchDrag::is_dragging);
 }
 
 void TouchDrag::OnMouseDown() {
@@ -78,10 +78,6 @@ void TouchDrag::apply_drag(float step_dt) {
     const float speed =
         std::max(0.0f, std::min({distance * followRate, maxSpeed, distance / step_dt}));
     body->set_velocity(gap * (speed / distance));
-}
-
-void TouchDrag::report(nlohmann::json& out) const {
-    out["touchDrags"][physics::report_key(*this)] = {{"dragging", dragging_}};
 }
 
 }  // namespace engine
