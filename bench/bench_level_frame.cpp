@@ -89,7 +89,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const engine::Vec2 start = world_to_screen(-3.4f, -4.0f);
     bool pressed = false;
     long frame = 0;
-    rt.hooks().input = [&](engine::Runtime& r) {
+    rt.hooks().input.add([&](engine::Runtime& r) {
         const float t = static_cast<float>(frame % 240) / 240.0f;
         const float y = -4.0f + 3.0f * std::sin(t * 6.2831853f) * 0.5f + 1.5f;
         const engine::Vec2 p = world_to_screen(-3.4f, y);
@@ -99,7 +99,7 @@ void BM_LevelFrame(benchmark::State& state) {
         } else {
             r.input().pointer_move(p);
         }
-    };
+    });
     for (auto _ : state) {
         ++frame;
         rt.run_frame(1.0f / 60);

@@ -18,18 +18,31 @@ constexpr double kAppOpenHoldSeconds = 3.0;
 }  // namespace
 
 void adsManager::describe(engine::TypeBuilder<adsManager>& t) {
-    t.setting("InterstitialAdID", &adsManager::InterstitialAdID)
+    t.setting("BannerAdID", &adsManager::BannerAdID)
+        .setting("isBannerEnabled", &adsManager::isBannerEnabled)
+        .setting("InterstitialAdID", &adsManager::InterstitialAdID)
         .setting("isInterstitialWinEnabled", &adsManager::isInterstitialWinEnabled)
         .setting("interstitialWinFrequency", &adsManager::interstitialWinFrequency)
         .setting("isInterstitialFailEnabled", &adsManager::isInterstitialFailEnabled)
         .setting("interstitialFailFrequency", &adsManager::interstitialFailFrequency)
+        .setting("RewardedVideoAdID", &adsManager::RewardedVideoAdID)
+        .setting("isRewardedEnabled", &adsManager::isRewardedEnabled)
+        .setting("RectBannerAdID", &adsManager::RectBannerAdID)
+        .setting("IsShowTestAds", &adsManager::IsShowTestAds)
         .setting("ShowDebugLogs", &adsManager::ShowDebugLogs)
+        .state("isRectBannerAdVisible", &adsManager::isRectBannerAdVisible)
         .state("isBannerVisible", &adsManager::isBannerVisible)
+        .state("isRewardedVideoAdLoaded", &adsManager::isRewardedVideoAdLoaded)
         .state("AppOpenAdToLoad", &adsManager::AppOpenAdToLoad)
+        .setting("script", &adsManager::script)
         .setting("canShowAds", &adsManager::canShowAds)
+        .state("RequestOnce", &adsManager::RequestOnce)
         .setting("AdScreen", &adsManager::AdScreen)
         .state("isDataFetched", &adsManager::isDataFetched)
         .state("failCount", &adsManager::failCount)
+        .state("isShopReward", &adsManager::isShopReward)
+        .state("isNextDayDaily", &adsManager::isNextDayDaily)
+        .state("PreviousId", &adsManager::PreviousId)
         .static_field("Instance", &adsManager::Instance);
 }
 

@@ -38,4 +38,30 @@ inline nlohmann::json static_field(const nlohmann::json& report, const std::stri
     return report.at(type).at("static").at(field);
 }
 
+/// Whether the object that the one `type`'s `field` refers to is active (its own flag), from a
+/// whole state dump; null when the field is empty.
+inline nlohmann::json shows(const nlohmann::json& state, const std::string& type,
+                            const std::string& field) {
+    const nlohmann::json path = the_component(state.at("report"), type)[field];
+    if (!path.is_string()) return nullptr;
+    return state.at("objects").at(path.get<std::string>()).at("active");
+}
+
+/// The world position of the rope's hand (the object in its `player`); null without one.
+inline nlohmann::json hand_position(const nlohmann::json& state) {
+    const nlohmann::json path = the_component(state.at("report"), "Rope")["player"];
+    if (!path.is_string()) return nullptr;
+    return state.at("objects").at(path.get<std::string>()).at("position");
+}
+
+/// Which of the main menu's panels is up: "main", "levels", "shop", "daily" or "none".
+inline std::string menu_panel(const nlohmann::json& state) {
+    for (const auto& [field, name] : {std::pair{"MainMenuPanel", "main"},
+                                      {"LevelSelection", "levels"},
+                                      {"HandsShop", "shop"},
+                                      {"DailyRewards", "daily"}})
+        if (shows(state, "MainMenu", field) == true) return name;
+    return "none";
+}
+
 }  // namespace app_test

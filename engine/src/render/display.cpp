@@ -77,17 +77,9 @@ bool install_display(Runtime& rt, const DisplayOptions& options, std::string& er
 
     RenderSystem* s = &system;  // a service lives as long as its runtime, hooks included
     if (s->events) {
-        auto previous = rt.hooks().input;
-        rt.hooks().input = [previous, s](Runtime& r) {
-            if (previous) previous(r);
-            s->input_phase(r);
-        };
+        rt.hooks().input.add([s](Runtime& r) { s->input_phase(r); });
     }
-    auto previous = rt.hooks().render;
-    rt.hooks().render = [previous, s](Runtime& r) {
-        if (previous) previous(r);
-        s->render_phase(r);
-    };
+    rt.hooks().render.add([s](Runtime& r) { s->render_phase(r); });
     return true;
 }
 
@@ -106,6 +98,18 @@ bool save_screenshot(Runtime& rt, const std::string& path, std::string& error) {
     // A GPU renderer keeps nothing after showing a frame: draw the same state again.
     if (!system->renderer->keeps_last_frame()) system->draw_frame(rt);
     return system->renderer->save_png(path, &error);
+}
+
+void set_frame_drawing(Runtime& rt, bool draw) {
+    RenderSystem::of(rt).drawing = draw;
+}
+
+bool draw_frame_now(Runtime& rt) {
+    RenderSystem* system = rt.service<RenderSystem>();
+    if (!system || !system->renderer) return false;
+    system->draw_frame(rt);
+    ++system->frames_drawn;
+    return true;
 }
 
 void set_overlay_pass(Runtime& rt, OverlayPass pass) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <tuple>
@@ -102,7 +103,11 @@ struct FieldCodec;  // specialise for every kind of field
 namespace codec_detail {
 inline float number(const nlohmann::json& j) {
     if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
-    return j.get<float>();
+    const double value = j.get<double>();
+    // A larger double would not turn into a float at all (the conversion is undefined).
+    if (!(value <= 3.4028234663852886e38 && value >= -3.4028234663852886e38))
+        throw FieldError("the number " + j.dump() + " is beyond the range of a float");
+    return static_cast<float>(value);
 }
 inline void expect_array(const nlohmann::json& j, std::size_t n) {
     if (!j.is_array() || j.size() != n)
@@ -228,6 +233,19 @@ struct FieldCodec<std::shared_ptr<const R>> {
     static constexpr const char* kind = "resource";
     static nlohmann::ordered_json dump(const std::shared_ptr<const R>& v) {
         return v ? nlohmann::ordered_json(v->path()) : nlohmann::ordered_json(nullptr);
+    }
+};
+
+/// A value that may be absent: null, or the value.
+template <typename T>
+requires requires {
+    FieldCodec<T>::kind;
+}
+struct FieldCodec<std::optional<T>> {
+    static inline const std::string kind_text = std::string("optional ") + FieldCodec<T>::kind;
+    static constexpr const char* kind = "optional";
+    static nlohmann::ordered_json dump(const std::optional<T>& v) {
+        return v ? FieldCodec<T>::dump(*v) : nlohmann::ordered_json(nullptr);
     }
 };
 
