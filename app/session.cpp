@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/core/state_report.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/store/prefs.hpp"
 #include "engine_setup.hpp"
@@ -50,6 +51,10 @@ int run_session(const Options& o) {
 
     register_all_components();
     game::register_components();
+    if (o.dump_fields) {
+        std::fputs(engine::field_tables_markdown().c_str(), stdout);
+        return 0;
+    }
 
     const std::string content = o.content_dir;
     std::string error;
