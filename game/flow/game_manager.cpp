@@ -10,6 +10,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/camera.hpp"
+#include "flow/saturating.hpp"
 #include "flow/stored_keys.hpp"
 #include "frontend/main_menu.hpp"
 #include "gameplay/rope.hpp"
@@ -196,7 +197,7 @@ void GameManager::show_result_panel(LevelOutcome outcome) {
     }
     if (GameFailed) GameFailed->set_active(true);
     if (auto ads = adsManager::Instance)
-        ads->SendLogs("level_failed_" + std::to_string(last_completed_level() + 1));
+        ads->SendLogs("level_failed_" + std::to_string(saturating_add(last_completed_level(), 1)));
 }
 
 // ---- buttons ---------------------------------------------------------------------------------
@@ -216,7 +217,7 @@ void GameManager::NextLevel(const std::string& /*_name*/) {
         return;
     }
     keys::GameComplete.set(1);
-    keys::AfterHund.set(keys::AfterHund.get() + 1);
+    keys::AfterHund.set(saturating_add(keys::AfterHund.get(), 1));
     engine::scenes().load_async(
         engine::random().range_int_inclusive(kEndlessFirstBuildIndex, kEndlessLastBuildIndex));
 }

@@ -146,21 +146,15 @@ void Rope::Update() {
     update_swipe_sound();
 }
 
+// The press records the grab offset; the hand's TouchDrag, which takes the same offset at the
+// same press, then moves the hand's body toward the pointer's world point minus it. The rope
+// never writes the hand's position while it is dragged: a position written every frame would
+// carry the hand through walls.
 void Rope::OnMouseDown() {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera || !player) return;
     Difference = camera->ScreenToWorldPoint(engine::Vec3(engine::input().pointer_position(), 0)) -
                  hand_position();
-}
-
-void Rope::OnMouseDrag() {
-    // After the grab only the run back moves the hand, even while the finger is still down.
-    if (ResetHandPosition) return;
-    const engine::Camera* camera = engine::Camera::main();
-    if (!camera || !player) return;
-    set_hand_position(
-        camera->ScreenToWorldPoint(engine::Vec3(engine::input().pointer_position(), 0)) -
-        Difference);
 }
 
 void Rope::OnCollisionEnter(const engine::Collision& other) {

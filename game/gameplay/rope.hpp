@@ -118,7 +118,6 @@ class Rope : public engine::Component {
     void Start() override;
     void Update() override;
     void OnMouseDown() override;
-    void OnMouseDrag() override;
     void OnCollisionEnter(const engine::Collision& other) override;
     void OnCollisionExit(const engine::Collision& other) override;
     void report(nlohmann::json& out) const override;

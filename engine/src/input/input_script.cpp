@@ -14,12 +14,17 @@
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "scene/json_file.hpp"
+#include "scene/json_limits.hpp"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
+
+// The longest stored solution is about 10 KB.
+constexpr std::size_t kMaxInputScriptBytes = std::size_t{16} << 20;
 
 constexpr std::array<std::string_view, 5> kind_keys = {"pointer", "touch", "focus", "key", "clock"};
 constexpr std::array<std::string_view, 3> pointer_phase_names = {"down", "move", "up"};
@@ -253,6 +258,14 @@ std::vector<ScriptedEvent> parse_events(const json& root) {
                               std::string("an event must be an object, got ") + type_name(event)};
         }
         const int frame = parse_frame(event, where);
+        // A script is read top to bottom as it plays: an event listed after a later frame is
+        // almost always a mistake in it (a pasted block, a wrong number).
+        if (!events.empty() && frame < events.back().frame) {
+            throw ScriptFault{child(where, "frame"),
+                              "the frame " + std::to_string(frame) + " comes before frame " +
+                                  std::to_string(events.back().frame) +
+                                  " of the event above: events must be in frame order"};
+        }
         events.push_back({frame, parse_action(event, where)});
     }
     return events;
@@ -295,10 +308,14 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
         if (error) *error = std::string(source_name) + ": " + message;
         return std::nullopt;
     };
+    if (auto problem = scene::json_limit_problem(text)) {
+        return fail(problem->pointer.empty() ? problem->reason
+                                             : problem->pointer + ": " + problem->reason);
+    }
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         // Drop nlohmann's "[json.exception.parse_error.101] " tag; keep its line and column.
         std::string what = e.what();
         if (const auto tag_end = what.find("] ");
@@ -315,18 +332,16 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
 }
 
 std::optional<InputScript> load_input_script(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (error) *error = path + ": cannot open input script: " + std::strerror(errno);
+    std::string text, reason;
+    if (!scene::read_text_file(path, kMaxInputScriptBytes, text, reason)) {
+        const std::string_view unread = "cannot read the file: ";
+        if (reason.starts_with(unread)) {
+            reason = "cannot open input script: " + reason.substr(unread.size());
+        }
+        if (error) *error = path + ": " + reason;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        if (error) *error = path + ": cannot read input script: " + std::strerror(errno);
-        return std::nullopt;
-    }
-    return parse_input_script(text.str(), path, error);
+    return parse_input_script(text, path, error);
 }
 
 std::string input_script_text(std::span<const ScriptedEvent> events) {

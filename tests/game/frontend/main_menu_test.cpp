@@ -2,6 +2,7 @@
 // outside links.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,8 +139,15 @@ TEST_F(MainMenuTest, WithoutTheAdManagerTheStartDoesEverythingButTheEvent) {
 
 TEST_F(MainMenuTest, PlayLoadsTheNextLevelATenthOfASecondLater) {
     const std::vector<std::pair<int, std::string>> cases{
-        {0, "Level01"},    {41, "Level42"},   {99, "Level100"},
-        {100, "Level100"}, {150, "Level100"}, {-5, "Level01"}};  // -5: a damaged store
+        {0, "Level01"},
+        {41, "Level42"},
+        {99, "Level100"},
+        {100, "Level100"},
+        {150, "Level100"},
+        {-5, "Level01"},  // -5: a damaged store
+        // At the limits of a stored int the sum must not overflow.
+        {std::numeric_limits<int>::max(), "Level100"},
+        {std::numeric_limits<int>::min(), "Level01"}};
     for (const auto& [current, scene_name] : cases) {
         SCOPED_TRACE("CurrentLevel " + std::to_string(current));
         built.clear();
@@ -189,6 +197,7 @@ TEST_F(MainMenuTest, SoundToggleStoresAndClicksOnTheWayOn) {
 
     m.menu->SoundFunc(true);
     EXPECT_TRUE(m.click->isPlaying()) << "the switch's own click";
+    EXPECT_FLOAT_EQ(m.click->playing_volume(), 1.0f) << "the click starts at the new volume";
     EXPECT_FLOAT_EQ(m.click->volume, 1.0f);
     EXPECT_FLOAT_EQ(m.menu->Volume, 1.0f);
     EXPECT_TRUE(MainMenu::Sound);
