@@ -15,6 +15,11 @@ namespace {
 constexpr double kAdScreenSeconds = 1.5;
 constexpr double kAppOpenHoldSeconds = 3.0;
 
+template <typename Handle>
+nlohmann::ordered_json ad_handle(const std::shared_ptr<Handle>& handle, const std::string& id) {
+    return handle ? nlohmann::ordered_json{{"id", id}} : nlohmann::ordered_json(nullptr);
+}
+
 }  // namespace
 
 void adsManager::describe(engine::TypeBuilder<adsManager>& t) {
@@ -33,6 +38,11 @@ void adsManager::describe(engine::TypeBuilder<adsManager>& t) {
         .state("isRectBannerAdVisible", &adsManager::isRectBannerAdVisible)
         .state("isBannerVisible", &adsManager::isBannerVisible)
         .state("isRewardedVideoAdLoaded", &adsManager::isRewardedVideoAdLoaded)
+        // An ad handle is shown by the ad-unit id it was loaded for.
+        .state("myBannerView",
+               [](const adsManager& a) { return ad_handle(a.myBannerView, a.BannerAdID); })
+        .state("_interstitialAd",
+               [](const adsManager& a) { return ad_handle(a._interstitialAd, a.InterstitialAdID); })
         .state("AppOpenAdToLoad", &adsManager::AppOpenAdToLoad)
         .setting("script", &adsManager::script)
         .setting("canShowAds", &adsManager::canShowAds)
