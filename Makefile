@@ -5,7 +5,7 @@ ARGS ?=
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps play test bench fuzz soak format build-dev build-release build-game clean
+.PHONY: deps play test bench fuzz soak format field-docs build-dev build-release build-game clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -48,6 +48,10 @@ fuzz: deps
 # process under the sanitizers with its memory growth.
 soak: build-dev
 	@GRABLINE_SOAK=1 ctest --preset dev -R 'Soak' --timeout 3600
+
+# The list of every component's fields in docs/state-dump.md, from the tables.
+field-docs: build-dev
+	@bash scripts/update-field-docs.sh build/dev/grabline
 
 format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

@@ -122,6 +122,8 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
     cli.add_option("--safe-area", safe_area,
                    "Pretend the screen's safe area is X,Y,W,H pixels (origin bottom-left)");
     cli.add_flag("--mobile", o.mobile, "Behave as on a phone (safe-area fitting applies)");
+    cli.add_flag("--dump-fields", o.dump_fields,
+                 "Print the fields of every component type as Markdown and exit");
     cli.add_option("--content", o.content_dir, "Folder of the game's content")
         ->check(CLI::ExistingDirectory);
 

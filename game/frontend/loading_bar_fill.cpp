@@ -10,8 +10,8 @@
 namespace game {
 
 void LoadingBarFill::describe(engine::TypeBuilder<LoadingBarFill>& t) {
-    t.field("duration", &LoadingBarFill::duration);
-    t.field("firstRunDuration", &LoadingBarFill::firstRunDuration);
+    t.setting("duration", &LoadingBarFill::duration);
+    t.setting("firstRunDuration", &LoadingBarFill::firstRunDuration);
 }
 
 void LoadingBarFill::Start() {

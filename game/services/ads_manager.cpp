@@ -15,34 +15,45 @@ namespace {
 constexpr double kAdScreenSeconds = 1.5;
 constexpr double kAppOpenHoldSeconds = 3.0;
 
+template <typename Handle>
+nlohmann::ordered_json ad_handle(const std::shared_ptr<Handle>& handle, const std::string& id) {
+    return handle ? nlohmann::ordered_json{{"id", id}} : nlohmann::ordered_json(nullptr);
+}
+
 }  // namespace
 
 void adsManager::describe(engine::TypeBuilder<adsManager>& t) {
-    t.field("BannerAdID", &adsManager::BannerAdID)
-        .field("isBannerEnabled", &adsManager::isBannerEnabled)
-        .field("InterstitialAdID", &adsManager::InterstitialAdID)
-        .field("isInterstitialWinEnabled", &adsManager::isInterstitialWinEnabled)
-        .field("interstitialWinFrequency", &adsManager::interstitialWinFrequency)
-        .field("isInterstitialFailEnabled", &adsManager::isInterstitialFailEnabled)
-        .field("interstitialFailFrequency", &adsManager::interstitialFailFrequency)
-        .field("RewardedVideoAdID", &adsManager::RewardedVideoAdID)
-        .field("isRewardedEnabled", &adsManager::isRewardedEnabled)
-        .field("RectBannerAdID", &adsManager::RectBannerAdID)
-        .field("IsShowTestAds", &adsManager::IsShowTestAds)
-        .field("ShowDebugLogs", &adsManager::ShowDebugLogs)
-        .field("isRectBannerAdVisible", &adsManager::isRectBannerAdVisible)
-        .field("isBannerVisible", &adsManager::isBannerVisible)
-        .field("isRewardedVideoAdLoaded", &adsManager::isRewardedVideoAdLoaded)
-        .field("AppOpenAdToLoad", &adsManager::AppOpenAdToLoad)
-        .field("script", &adsManager::script)
-        .field("canShowAds", &adsManager::canShowAds)
-        .field("RequestOnce", &adsManager::RequestOnce)
-        .field("AdScreen", &adsManager::AdScreen)
-        .field("isDataFetched", &adsManager::isDataFetched)
-        .field("failCount", &adsManager::failCount)
-        .field("isShopReward", &adsManager::isShopReward)
-        .field("isNextDayDaily", &adsManager::isNextDayDaily)
-        .field("PreviousId", &adsManager::PreviousId);
+    t.setting("BannerAdID", &adsManager::BannerAdID)
+        .setting("isBannerEnabled", &adsManager::isBannerEnabled)
+        .setting("InterstitialAdID", &adsManager::InterstitialAdID)
+        .setting("isInterstitialWinEnabled", &adsManager::isInterstitialWinEnabled)
+        .setting("interstitialWinFrequency", &adsManager::interstitialWinFrequency)
+        .setting("isInterstitialFailEnabled", &adsManager::isInterstitialFailEnabled)
+        .setting("interstitialFailFrequency", &adsManager::interstitialFailFrequency)
+        .setting("RewardedVideoAdID", &adsManager::RewardedVideoAdID)
+        .setting("isRewardedEnabled", &adsManager::isRewardedEnabled)
+        .setting("RectBannerAdID", &adsManager::RectBannerAdID)
+        .setting("IsShowTestAds", &adsManager::IsShowTestAds)
+        .setting("ShowDebugLogs", &adsManager::ShowDebugLogs)
+        .state("isRectBannerAdVisible", &adsManager::isRectBannerAdVisible)
+        .state("isBannerVisible", &adsManager::isBannerVisible)
+        .state("isRewardedVideoAdLoaded", &adsManager::isRewardedVideoAdLoaded)
+        // An ad handle is shown by the ad-unit id it was loaded for.
+        .state("myBannerView",
+               [](const adsManager& a) { return ad_handle(a.myBannerView, a.BannerAdID); })
+        .state("_interstitialAd",
+               [](const adsManager& a) { return ad_handle(a._interstitialAd, a.InterstitialAdID); })
+        .state("AppOpenAdToLoad", &adsManager::AppOpenAdToLoad)
+        .setting("script", &adsManager::script)
+        .setting("canShowAds", &adsManager::canShowAds)
+        .state("RequestOnce", &adsManager::RequestOnce)
+        .setting("AdScreen", &adsManager::AdScreen)
+        .state("isDataFetched", &adsManager::isDataFetched)
+        .state("failCount", &adsManager::failCount)
+        .state("isShopReward", &adsManager::isShopReward)
+        .state("isNextDayDaily", &adsManager::isNextDayDaily)
+        .state("PreviousId", &adsManager::PreviousId)
+        .static_field("Instance", &adsManager::Instance);
 }
 
 void adsManager::Awake() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/run_grabline.hpp"
+#include "app/state_dump_reading.hpp"
 
 namespace app_test {
 namespace {
@@ -24,6 +25,13 @@ std::string from_the_splash(const TempDir& dir, const std::string& tag,
     return arguments;
 }
 
+/// Whether the object in the splash's `field` is active in the final state.
+nlohmann::json splash_shows(const nlohmann::json& state, const std::string& field) {
+    const auto path = the_component(state["report"], "LoadSceneSplash")[field];
+    if (!path.is_string()) return nullptr;
+    return state["objects"][path.get<std::string>()]["active"];
+}
+
 TEST(FirstRun, ABrandNewPlayerGoesStraightIntoTheFirstLevelAndComesBackToTheMenu) {
     TempDir dir;
 
@@ -31,9 +39,9 @@ TEST(FirstRun, ABrandNewPlayerGoesStraightIntoTheFirstLevelAndComesBackToTheMenu
     RunResult r = run_grabline("--headless --frames 1 --prefs " + dir.file("prefs.sqlite") +
                                " --state-out " + dir.file("new.json"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    const auto notice = read_json(dir.file("new.json"))["report"]["splash"];
-    EXPECT_EQ(notice["noticeShown"], true);
-    EXPECT_EQ(notice["loadingShown"], true) << "the bar loads behind the notice";
+    const auto fresh = read_json(dir.file("new.json"));
+    EXPECT_EQ(splash_shows(fresh, "PrivacyPanel"), true);
+    EXPECT_EQ(splash_shows(fresh, "Loading"), true) << "the bar loads behind the notice";
 
     r = run_grabline(from_the_splash(dir, "first"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
@@ -52,18 +60,19 @@ TEST(FirstRun, ABrandNewPlayerGoesStraightIntoTheFirstLevelAndComesBackToTheMenu
     r = run_grabline("--headless --frames 1 --prefs " + dir.file("prefs.sqlite") + " --state-out " +
                      dir.file("splash.json"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    const auto splash = read_json(dir.file("splash.json"))["report"]["splash"];
-    EXPECT_EQ(splash["noticeShown"], false);
-    EXPECT_EQ(splash["loadingShown"], true);
+    const auto splash = read_json(dir.file("splash.json"));
+    EXPECT_EQ(splash_shows(splash, "PrivacyPanel"), false);
+    EXPECT_EQ(splash_shows(splash, "Loading"), true);
 
     r = run_grabline(from_the_splash(dir, "second"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     state = read_json(dir.file("second.json"));
     EXPECT_EQ(state["scene"], "MainMenu");
-    EXPECT_EQ(state["report"]["menu"]["panel"], "main");
-    EXPECT_EQ(state["report"]["menu"]["Sound"], true);
-    EXPECT_EQ(state["report"]["menu"]["Music"], true);
-    EXPECT_EQ(state["report"]["menu"]["Vibration"], true);
+    const auto menu = the_component(state["report"], "MainMenu");
+    EXPECT_EQ(state["objects"][menu["MainMenuPanel"].get<std::string>()]["active"], true);
+    EXPECT_EQ(state["objects"][menu["LevelSelection"].get<std::string>()]["active"], false);
+    for (const char* flag : {"Sound", "Music", "Vibration"})
+        EXPECT_EQ(static_field(state["report"], "MainMenu", flag), true) << flag;
     EXPECT_EQ(event_names(dir.file("second.jsonl")), std::vector<std::string>{"main_menu_screen"});
 }
 
@@ -81,9 +90,9 @@ TEST(FirstRun, AcceptingTheNoticeRecordsItAndOpensTheMenu) {
         run_grabline("--headless --frames 3 --prefs " + dir.file("prefs.sqlite") + " --state-out " +
                      dir.file("later.json"));
     ASSERT_EQ(later.exit_code, 0) << later.output;
-    const auto splash = read_json(dir.file("later.json"))["report"]["splash"];
-    EXPECT_EQ(splash["noticeShown"], false);
-    EXPECT_EQ(splash["loadingShown"], true);
+    const auto splash = read_json(dir.file("later.json"));
+    EXPECT_EQ(splash_shows(splash, "PrivacyPanel"), false);
+    EXPECT_EQ(splash_shows(splash, "Loading"), true);
 }
 
 }  // namespace

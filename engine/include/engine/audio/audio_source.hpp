@@ -48,7 +48,6 @@ class AudioSource : public Component {
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void report(nlohmann::json& out) const override;
 
   private:
     /// False, with a debug line, when this source may not start a sound now.

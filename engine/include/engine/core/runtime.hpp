@@ -143,9 +143,6 @@ class Runtime {
     bool quit_requested() const { return quit_requested_; }
     void request_quit() { quit_requested_ = true; }
 
-    /// Adds components' self reports and the scene to a state dump.
-    nlohmann::json report() const;
-
   private:
     struct RunningSequence;
     // The steps of the frame, in the order frame_order() gives them.
