@@ -1,6 +1,7 @@
 // A whole headless frame of a real level (the shipped Level03 with extra walls to 40): input,
 // physics with the hand dragged through the maze, the rope's casts, the level's components
-// and the interface, without drawing.
+// and the interface, without drawing. Run with the outside services (Arg 1: remote
+// configuration, consent, online services, once they have answered) and without (Arg 0).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +15,11 @@
 #include "engine/store/prefs.hpp"
 #include "gameplay/rope.hpp"
 #include "runtime_setup.hpp"
+#include "services/ads_calling_manager.hpp"
+#include "services/ads_manager.hpp"
+#include "services/fire_base_initialization.hpp"
+#include "services/gdpr_script.hpp"
+#include "services/initialize_gaming_services.hpp"
 
 namespace {
 
@@ -26,6 +32,8 @@ void BM_LevelFrame(benchmark::State& state) {
     setup.engine.purpose = engine::RunPurpose::Headless;
     setup.content_dir = kContent;
     std::string error;
+    const bool with_services = state.range(0) == 1;
+    if (with_services) setup.services = platform::ServiceOptions{};
     if (!game::setup_runtime(rt, setup, error)) {
         state.SkipWithError(("cannot set the runtime up: " + error).c_str());
         return;
@@ -52,6 +60,16 @@ void BM_LevelFrame(benchmark::State& state) {
         wall.add_component<engine::BoxCollider>().size = {0.2f, 0.2f, 1};
     }
     rt.run_frame(1.0f / 60);
+    if (with_services) {
+        // The splash's services object, given the time to hear from every service.
+        engine::GameObject& services = scene.create_object("Services");
+        services.add_component<game::adsManager>();
+        services.add_component<game::FireBaseInitialization>();
+        services.add_component<game::GDPRScript>();
+        services.add_component<game::AdsCallingManager>();
+        services.add_component<game::InitializeGamingServices>();
+        for (int i = 0; i < 180; ++i) rt.run_frame(1.0f / 60);
+    }
 
     engine::Camera* camera = engine::Camera::main();
     auto world_to_screen = [&](float x, float y) {
@@ -79,7 +97,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const auto& rope = game::Rope::_instance;
     state.counters["bends"] = rope ? static_cast<double>(rope->ropePositions().size()) - 2 : -1;
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->ArgName("services")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -142,14 +142,16 @@ void MainMenu::SoundFunc(bool on) {
         Volume = 1.0f;
         keys::GameSounds.set(1.0f);
         keys::Sound.set(1);
-        if (ButtonClickSound) ButtonClickSound->Play();  // the switch's own click, heard at once
     } else {
         Volume = 0.0f;
         show_switch_icon(SoundONOff, false);
         keys::GameSounds.set(0.0f);
         keys::Sound.set(0);
     }
+    // The volume first: a click started before it would sound at the old volume, silence when
+    // the switch turns sound on.
     if (ButtonClickSound) ButtonClickSound->volume = Volume;
+    if (on && ButtonClickSound) ButtonClickSound->Play();  // the switch's own click, heard at once
     Sound = on;
 }
 

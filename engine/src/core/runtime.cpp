@@ -81,11 +81,11 @@ Scene& Runtime::persistent_scene() {
     return *persistent_scene_;
 }
 
-std::vector<Scene*> Runtime::running_scenes() {
-    std::vector<Scene*> out;
-    if (persistent_scene_) out.push_back(persistent_scene_.get());
-    if (active_scene_) out.push_back(active_scene_.get());
-    return out;
+std::span<Scene* const> Runtime::running_scenes() {
+    std::size_t n = 0;
+    if (persistent_scene_) running_[n++] = persistent_scene_.get();
+    if (active_scene_) running_[n++] = active_scene_.get();
+    return {running_.data(), n};
 }
 
 bool Runtime::guarded(const Component* who, const char* hook, const std::function<void()>& fn) {

@@ -13,10 +13,11 @@
 namespace app_test {
 namespace {
 
-/// Two seconds from the splash, with a store and the final state in `dir`.
+/// Five seconds from the splash (a first run's bar takes four), with a store and the final state
+/// in `dir`.
 std::string from_the_splash(const TempDir& dir, const std::string& tag,
                             const std::string& input = "") {
-    std::string arguments = "--headless --frames 120 --prefs " + dir.file("prefs.sqlite") +
+    std::string arguments = "--headless --frames 300 --prefs " + dir.file("prefs.sqlite") +
                             " --state-out " + dir.file(tag + ".json") + " --events-out " +
                             dir.file(tag + ".jsonl");
     if (!input.empty())
@@ -34,7 +35,15 @@ nlohmann::json splash_shows(const nlohmann::json& state, const std::string& fiel
 TEST(FirstRun, ABrandNewPlayerGoesStraightIntoTheFirstLevelAndComesBackToTheMenu) {
     TempDir dir;
 
-    RunResult r = run_grabline(from_the_splash(dir, "first"));
+    // A brand-new install shows the notice over the loading bar from the first frame.
+    RunResult r = run_grabline("--headless --frames 1 --prefs " + dir.file("prefs.sqlite") +
+                               " --state-out " + dir.file("new.json"));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto fresh = read_json(dir.file("new.json"));
+    EXPECT_EQ(splash_shows(fresh, "PrivacyPanel"), true);
+    EXPECT_EQ(splash_shows(fresh, "Loading"), true) << "the bar loads behind the notice";
+
+    r = run_grabline(from_the_splash(dir, "first"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     auto state = read_json(dir.file("first.json"));
     EXPECT_EQ(state["scene"], "Level01");
@@ -46,13 +55,14 @@ TEST(FirstRun, ABrandNewPlayerGoesStraightIntoTheFirstLevelAndComesBackToTheMenu
     EXPECT_FALSE(state["prefs"].contains("FirstTimeInstall")) << "the notice was never accepted";
     EXPECT_EQ(event_names(dir.file("first.jsonl")), std::vector<std::string>{"level_started_1"});
 
-    // Until it is accepted, the privacy notice comes back on every launch.
-    r = run_grabline("--headless --frames 3 --prefs " + dir.file("prefs.sqlite") + " --state-out " +
+    // Having played the first level the player has gone past the notice: on the next launch it
+    // is hidden from the first frame, and the bar takes its ordinary second and a half.
+    r = run_grabline("--headless --frames 1 --prefs " + dir.file("prefs.sqlite") + " --state-out " +
                      dir.file("splash.json"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const auto splash = read_json(dir.file("splash.json"));
-    EXPECT_EQ(splash_shows(splash, "PrivacyPanel"), true);
-    EXPECT_EQ(splash_shows(splash, "Loading"), true) << "the bar loads behind the notice";
+    EXPECT_EQ(splash_shows(splash, "PrivacyPanel"), false);
+    EXPECT_EQ(splash_shows(splash, "Loading"), true);
 
     r = run_grabline(from_the_splash(dir, "second"));
     ASSERT_EQ(r.exit_code, 0) << r.output;

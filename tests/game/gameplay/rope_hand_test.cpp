@@ -270,6 +270,35 @@ TEST_F(RopeHand, TheSwipeSoundNeedsMoreThanFiftyPixels) {
     EXPECT_TRUE(slide->isPlaying()) << "the next touch plays it again";
 }
 
+// On the desktop the mouse is the finger: a pointer drag plays the slide sound as a touch
+// would, once per press.
+TEST_F(RopeHand, AMouseDragPlaysTheSwipeSoundAsAFingerWould) {
+    MainMenu::Sound = true;
+    start();
+    frame();
+    input.next([](engine::Input& in) { in.pointer_down({100, 100}); });
+    frame();
+    EXPECT_EQ(rope->startTouchPosition, (Vec2{100, 100}));
+    input.next([](engine::Input& in) { in.pointer_move({130, 140}); });
+    frame();
+    EXPECT_FALSE(slide->isPlaying()) << "exactly 50 pixels";
+    input.next([](engine::Input& in) { in.pointer_move({131, 140}); });
+    frame();
+    EXPECT_TRUE(slide->isPlaying());
+    slide->Stop();
+    input.next([](engine::Input& in) { in.pointer_move({300, 300}); });
+    frame();
+    EXPECT_FALSE(slide->isPlaying()) << "once per press";
+    input.next([](engine::Input& in) { in.pointer_up({300, 300}); });
+    frame();
+    EXPECT_FALSE(rope->swipeDetected);
+    input.next([](engine::Input& in) { in.pointer_down({10, 10}); });
+    frame();
+    input.next([](engine::Input& in) { in.pointer_move({10, 70}); });
+    frame();
+    EXPECT_TRUE(slide->isPlaying()) << "the next press plays it again";
+}
+
 TEST_F(RopeHand, ASwipeDuringTheSoundNeitherRestartsItNorTriesAgain) {
     MainMenu::Sound = true;
     start();
