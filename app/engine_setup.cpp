@@ -12,6 +12,8 @@
 #include "engine/render/display.hpp"
 #include "engine/ui/event_system.hpp"
 #include "frontend/display_settings.hpp"
+#include "platform/attribution.hpp"
+#include "platform/house_ads.hpp"
 #include "platform/screen_info.hpp"
 #include "platform/services.hpp"
 
@@ -56,6 +58,18 @@ bool EngineSetup::start(std::string& error) {
     if (options_.device_id) services.device_id = *options_.device_id;
     services.offline = options_.offline;
     if (!platform::install_services(rt_, services, error)) return false;
+
+    platform::Attribution::install(rt_, options_.attribution_out);
+    platform::HouseAdOptions ads;
+    auto settings =
+        platform::HouseAdSettings::load(options_.content_dir + "/services/ad_network.json", &error);
+    if (!settings) return false;
+    ads.settings = *settings;
+    ads.mode = platform::house_ad_mode(options_.ads).value_or(platform::HouseAdMode::fill);
+    ads.close =
+        platform::house_ad_close(options_.ads_close).value_or(platform::HouseAdClose::complete);
+    ads.headless = options_.headless;
+    platform::HouseAdNetwork::install(rt_, ads);
 
     platform::ScreenInfo::set_mobile(options_.mobile);
     if (options_.safe_area) {
