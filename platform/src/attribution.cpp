@@ -50,10 +50,10 @@ void LocalAttribution::trackAdRevenue(const AdRevenue& record) {
                                static_cast<std::int64_t>(std::floor(Calendar::UtcNow())))};
     std::lock_guard lock(mutex_);
     if (file_) {
-        const nlohmann::json line = {{"source", kept.source},
-                                     {"revenue", kept.revenue},
-                                     {"currency", kept.currency},
-                                     {"time", kept.time}};
+        const nlohmann::ordered_json line = {{"source", kept.source},
+                                             {"revenue", kept.revenue},
+                                             {"currency", kept.currency},
+                                             {"time", kept.time}};
         std::ofstream out(*file_, std::ios::app);
         out << line.dump() << '\n';
         out.flush();

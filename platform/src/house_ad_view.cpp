@@ -107,7 +107,7 @@ void paint_house_full_screen(engine::OverlayPainter& p, const HouseAdNetwork::Fu
     p.draw_text(v.kind == HouseAdKind::app_open ? "Welcome back to Grabline" : "Grabline",
                 {card.x + card.w / 2, card.y + card.h * 0.87f}, card.h * 0.05f, hex(kPale),
                 engine::TextAlignment::Center);
-    p.draw_text(c.title, {card.x + card.w / 2, card.y + card.h * 0.74f}, card.h * 0.062f,
+    p.draw_text(c.title, {card.x + card.w / 2, card.y + card.h * 0.74f}, card.h * 0.052f,
                 hex(kGold), engine::TextAlignment::Center);
     const float pic = card.w * 0.5f;
     p.draw_image(sprite(c.picture),

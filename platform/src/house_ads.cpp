@@ -309,10 +309,8 @@ std::shared_ptr<HouseAdNetwork> HouseAdNetwork::install(engine::Runtime& rt,
 
 HouseAdNetwork::HouseAdNetwork(HouseAdOptions options) : options_(std::move(options)) {}
 
-HouseAdNetwork::~HouseAdNetwork() {
-    if (showing_ && engine::Runtime::has_current())
-        engine::set_audio_paused(engine::runtime(), false);
-}
+// The runtime that holds it is going away: there is no sound left to let go on.
+HouseAdNetwork::~HouseAdNetwork() = default;
 
 void HouseAdNetwork::Initialize(std::function<void()> on_complete) {
     ServiceTasks::count_call();
