@@ -22,22 +22,18 @@ void set_active(const engine::Ref<engine::GameObject>& object, bool active) {
 }  // namespace
 
 void RewardVideo::describe(engine::TypeBuilder<RewardVideo>& t) {
-    t.field("Btns", &RewardVideo::Btns)
-        .field("istest", &RewardVideo::istest)
-        .field("VideoNotAvailable", &RewardVideo::VideoNotAvailable)
-        .field("hintBoostCount", &RewardVideo::hintBoostCount)
-        .field("hintAdicon", &RewardVideo::hintAdicon)
-        .field("hintCount", &RewardVideo::hintCount)
-        .field("HintTxt", &RewardVideo::HintTxt)
-        .field("isHintUsed", &RewardVideo::isHintUsed)
-        .field("Job", &RewardVideo::Job)
+    t.setting("Btns", &RewardVideo::Btns)
+        .setting("istest", &RewardVideo::istest)
+        .setting("VideoNotAvailable", &RewardVideo::VideoNotAvailable)
+        .state("hintBoostCount", &RewardVideo::hintBoostCount)
+        .setting("hintAdicon", &RewardVideo::hintAdicon)
+        .setting("hintCount", &RewardVideo::hintCount)
+        .setting("HintTxt", &RewardVideo::HintTxt)
+        .state("isHintUsed", &RewardVideo::isHintUsed)
+        .state("Job", &RewardVideo::Job)
+        .static_field("ButtonClick", &RewardVideo::ButtonClick)
+        .static_field("_instance", &RewardVideo::_instance)
         .operation("ButtonPressed", &RewardVideo::ButtonPressed);
-}
-
-void RewardVideo::report(nlohmann::json& out) const {
-    nlohmann::json mine = engine::dump_fields(*this);
-    mine["ButtonClick"] = ButtonClick;
-    out["RewardVideo"] = std::move(mine);
 }
 
 void RewardVideo::Start() {

@@ -45,7 +45,6 @@ class RewardVideo : public engine::Component {
     static void describe(engine::TypeBuilder<RewardVideo>& t);
     void Start() override;
     void OnDestroy() override;
-    void report(nlohmann::json& out) const override;
 
     /// Handler of the option buttons; `btnpress` counts from 1.
     void ButtonPressed(int btnpress);

@@ -7,6 +7,7 @@
 #include "frontend/reward_video.hpp"
 #include "platform/analytics.hpp"
 #include "platform/attribution.hpp"
+#include "services/ad_handle.hpp"
 #include "services/ad_revenue.hpp"
 #include "services/fire_base_initialization.hpp"
 
@@ -25,39 +26,60 @@ constexpr double kRewardRouteSeconds = 0.1;
 constexpr float kUnlockWait = 0.1f;
 constexpr float kNoticeSeconds = 1.0f;
 
-nlohmann::json handle(const void* present, const std::string& id) {
-    return {{"present", present != nullptr},
-            {"id", present ? nlohmann::json(id) : nlohmann::json()}};
-}
-
 }  // namespace
 
 void adsManager::describe(engine::TypeBuilder<adsManager>& t) {
-    t.field("BannerAdID", &adsManager::BannerAdID)
-        .field("isBannerEnabled", &adsManager::isBannerEnabled)
-        .field("InterstitialAdID", &adsManager::InterstitialAdID)
-        .field("isInterstitialWinEnabled", &adsManager::isInterstitialWinEnabled)
-        .field("interstitialWinFrequency", &adsManager::interstitialWinFrequency)
-        .field("isInterstitialFailEnabled", &adsManager::isInterstitialFailEnabled)
-        .field("interstitialFailFrequency", &adsManager::interstitialFailFrequency)
-        .field("RewardedVideoAdID", &adsManager::RewardedVideoAdID)
-        .field("isRewardedEnabled", &adsManager::isRewardedEnabled)
-        .field("RectBannerAdID", &adsManager::RectBannerAdID)
-        .field("IsShowTestAds", &adsManager::IsShowTestAds)
-        .field("ShowDebugLogs", &adsManager::ShowDebugLogs)
-        .field("isRectBannerAdVisible", &adsManager::isRectBannerAdVisible)
-        .field("isBannerVisible", &adsManager::isBannerVisible)
-        .field("isRewardedVideoAdLoaded", &adsManager::isRewardedVideoAdLoaded)
-        .field("AppOpenAdToLoad", &adsManager::AppOpenAdToLoad)
-        .field("script", &adsManager::script)
-        .field("canShowAds", &adsManager::canShowAds)
-        .field("RequestOnce", &adsManager::RequestOnce)
-        .field("AdScreen", &adsManager::AdScreen)
-        .field("isDataFetched", &adsManager::isDataFetched)
-        .field("failCount", &adsManager::failCount)
-        .field("isShopReward", &adsManager::isShopReward)
-        .field("isNextDayDaily", &adsManager::isNextDayDaily)
-        .field("PreviousId", &adsManager::PreviousId);
+    t.setting("BannerAdID", &adsManager::BannerAdID)
+        .setting("isBannerEnabled", &adsManager::isBannerEnabled)
+        .setting("InterstitialAdID", &adsManager::InterstitialAdID)
+        .setting("isInterstitialWinEnabled", &adsManager::isInterstitialWinEnabled)
+        .setting("interstitialWinFrequency", &adsManager::interstitialWinFrequency)
+        .setting("isInterstitialFailEnabled", &adsManager::isInterstitialFailEnabled)
+        .setting("interstitialFailFrequency", &adsManager::interstitialFailFrequency)
+        .setting("RewardedVideoAdID", &adsManager::RewardedVideoAdID)
+        .setting("isRewardedEnabled", &adsManager::isRewardedEnabled)
+        .setting("RectBannerAdID", &adsManager::RectBannerAdID)
+        .setting("IsShowTestAds", &adsManager::IsShowTestAds)
+        .setting("ShowDebugLogs", &adsManager::ShowDebugLogs)
+        .state("isRectBannerAdVisible", &adsManager::isRectBannerAdVisible)
+        .state("isBannerVisible", &adsManager::isBannerVisible)
+        .state("isRewardedVideoAdLoaded", &adsManager::isRewardedVideoAdLoaded)
+        .state("myBannerView",
+               [](const adsManager& m) { return ad_handle(m.myBannerView.get(), m.BannerAdID); })
+        .state("_interstitialAd",
+               [](const adsManager& m) {
+                   return ad_handle(m._interstitialAd.get(), m.InterstitialAdID);
+               })
+        .state("rewardBasedVideo",
+               [](const adsManager& m) {
+                   return ad_handle(m.rewardBasedVideo.get(), m.RewardedVideoAdID);
+               })
+        .state("AppOpenAdToLoad", &adsManager::AppOpenAdToLoad)
+        .state("myRectBannerView",
+               [](const adsManager& m) {
+                   return ad_handle(m.myRectBannerView.get(), m.RectBannerAdID);
+               })
+        .state("tempRectBannerView",
+               [](const adsManager& m) {
+                   return ad_handle(m.tempRectBannerView.get(), m.RectBannerAdID);
+               })
+        .setting("script", &adsManager::script)
+        .setting("canShowAds", &adsManager::canShowAds)
+        .state("RequestOnce", &adsManager::RequestOnce)
+        .setting("AdScreen", &adsManager::AdScreen)
+        .state("isDataFetched", &adsManager::isDataFetched)
+        .state("failCount", &adsManager::failCount)
+        .state("isShopReward", &adsManager::isShopReward)
+        .state("isNextDayDaily", &adsManager::isNextDayDaily)
+        .state("PreviousId", &adsManager::PreviousId)
+        .static_field("Instance", &adsManager::Instance)
+        .operation("EnableAdsManager", &adsManager::EnableAdsManager)
+        .operation("OnRewardedVideoComplete", &adsManager::OnRewardedVideoComplete)
+        .operation("ShowRectBannerAd", &adsManager::ShowRectBannerAd)
+        .operation("HideRectBannerAd", &adsManager::HideRectBannerAd)
+        .operation("ShowBannerAd", &adsManager::ShowBannerAd)
+        .operation("HideBannerAd", &adsManager::HideBannerAd)
+        .operation("RequestBannerAd", &adsManager::RequestBannerAd);
 }
 
 void adsManager::Awake() {
@@ -93,16 +115,6 @@ engine::Sequence adsManager::after_game_seconds(double seconds, void (adsManager
 
 void adsManager::EnableAdsManager() {
     RequestOnce = true;
-}
-
-void adsManager::report(nlohmann::json& out) const {
-    nlohmann::json ads = engine::dump_fields(*this);
-    ads["myBannerView"] = handle(myBannerView.get(), BannerAdID);
-    ads["_interstitialAd"] = handle(_interstitialAd.get(), InterstitialAdID);
-    ads["rewardBasedVideo"] = handle(rewardBasedVideo.get(), RewardedVideoAdID);
-    ads["myRectBannerView"] = handle(myRectBannerView.get(), RectBannerAdID);
-    ads["tempRectBannerView"] = handle(tempRectBannerView.get(), RectBannerAdID);
-    out["adsManager"] = std::move(ads);
 }
 
 void adsManager::Start() {

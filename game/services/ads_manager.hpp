@@ -99,7 +99,6 @@ class adsManager : public engine::Component {
     void Start() override;
     void Update() override;
     void OnDestroy() override;
-    void report(nlohmann::json& out) const override;
 
     /// Sets AppOpenAdToLoad; then, if ads may be shown, shows the loaded interstitial after the
     /// 1.5 s overlay, or starts loading one when none is ready.

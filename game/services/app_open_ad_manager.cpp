@@ -1,9 +1,11 @@
 #include "services/app_open_ad_manager.hpp"
 
+#include "engine/core/calendar_clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "platform/attribution.hpp"
 #include "platform/calendar.hpp"
+#include "services/ad_handle.hpp"
 #include "services/ad_revenue.hpp"
 #include "services/ads_manager.hpp"
 #include "services/fire_base_initialization.hpp"
@@ -25,19 +27,19 @@ void HandleAppOpenPaid(const platform::AdValue& value) {
 }  // namespace
 
 void AppOpenAdManager::describe(engine::TypeBuilder<AppOpenAdManager>& t) {
-    t.field("isTestAd", &AppOpenAdManager::isTestAd)
-        .field("AppOpenAdId", &AppOpenAdManager::AppOpenAdId)
-        .field("isAppOpenEnabled", &AppOpenAdManager::isAppOpenEnabled)
-        .field("isShowingAd", &AppOpenAdManager::isShowingAd)
-        .field("loadTime", &AppOpenAdManager::loadTime);
-}
-
-void AppOpenAdManager::report(nlohmann::json& out) const {
-    nlohmann::json mine = engine::dump_fields(*this);
-    mine["ad"] = {{"present", ad != nullptr},
-                  {"id", ad ? nlohmann::json(AppOpenAdId) : nlohmann::json()}};
-    mine["IsAdAvailable"] = IsAdAvailable();
-    out["AppOpenAdManager"] = std::move(mine);
+    t.setting("isTestAd", &AppOpenAdManager::isTestAd)
+        .setting("AppOpenAdId", &AppOpenAdManager::AppOpenAdId)
+        .setting("isAppOpenEnabled", &AppOpenAdManager::isAppOpenEnabled)
+        .state("ad", [](const AppOpenAdManager& m) { return ad_handle(m.ad.get(), m.AppOpenAdId); })
+        .state("isShowingAd", &AppOpenAdManager::isShowingAd)
+        .state("loadTime",
+               [](const AppOpenAdManager& m) {
+                   return m.loadTime > 0
+                              ? nlohmann::ordered_json(engine::CalendarClock::format_instant(
+                                    static_cast<std::int64_t>(m.loadTime)))
+                              : nlohmann::ordered_json();
+               })
+        .state("IsAdAvailable", &AppOpenAdManager::IsAdAvailable);
 }
 
 void AppOpenAdManager::OnDestroy() {

@@ -31,7 +31,6 @@ class AppOpenAdManager : public engine::Component {
     static void describe(engine::TypeBuilder<AppOpenAdManager>& t);
     void OnDestroy() override;
     void OnApplicationFocus(bool focus) override;
-    void report(nlohmann::json& out) const override;
 
     /// Called by the ad manager when ad loading starts.
     void CustomStart();
