@@ -89,7 +89,7 @@ void paint_house_rectangle(engine::OverlayPainter& p, engine::Rect r, int creati
                  hex(kWhite));
     p.draw_text(c.title, {r.x + r.w / 2, r.y + r.h * 0.88f}, r.h * 0.085f, hex(kGold),
                 engine::TextAlignment::Center);
-    p.draw_text(c.line, {r.x + r.w / 2, r.y + r.h * 0.17f}, r.h * 0.07f, hex(kPale),
+    p.draw_text(c.line, {r.x + r.w / 2, r.y + r.h * 0.17f}, r.h * 0.058f, hex(kPale),
                 engine::TextAlignment::Center);
     badge(p, {r.x + r.w * 0.05f, r.y + r.h * 0.04f}, r.h * 0.09f);
 }
