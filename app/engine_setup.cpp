@@ -6,6 +6,8 @@
 #include "engine/core/runtime.hpp"
 #include "engine/render/display.hpp"
 #include "frontend/display_settings.hpp"
+#include "platform/attribution.hpp"
+#include "platform/house_ads.hpp"
 #include "platform/screen_info.hpp"
 #include "platform/services.hpp"
 #include "runtime_setup.hpp"
@@ -38,6 +40,18 @@ bool EngineSetup::start(std::string& error) {
     services.offline = options_.offline;
     setup.services = services;
     if (!game::setup_runtime(rt_, setup, error)) return false;
+
+    platform::Attribution::install(rt_, options_.attribution_out);
+    platform::HouseAdOptions ads;
+    auto settings =
+        platform::HouseAdSettings::load(options_.content_dir + "/services/ad_network.json", &error);
+    if (!settings) return false;
+    ads.settings = *settings;
+    ads.mode = platform::house_ad_mode(options_.ads).value_or(platform::HouseAdMode::fill);
+    ads.close =
+        platform::house_ad_close(options_.ads_close).value_or(platform::HouseAdClose::complete);
+    ads.headless = options_.headless;
+    platform::HouseAdNetwork::install(rt_, ads);
 
     platform::ScreenInfo::set_mobile(options_.mobile);
     if (options_.safe_area) {

@@ -51,11 +51,15 @@ struct ServicesWorld {
     engine::Runtime rt{7};
     platform::LocalAnalytics* analytics = nullptr;
 
+    /// `content_dir` and `purpose` as for game::setup_runtime (none: scenes come from code).
     ServicesWorld(const std::string& store_path, platform::ServiceOptions options,
-                  ServicesDevice device = ServicesDevice()) {
+                  ServicesDevice device = ServicesDevice(), std::string content_dir = "",
+                  engine::RunPurpose purpose = engine::RunPurpose::Test) {
         std::string error;
         rt.set_prefs(engine::Prefs::open(store_path, &error));
         game::RuntimeOptions setup;
+        setup.engine.purpose = purpose;
+        setup.content_dir = std::move(content_dir);
         setup.engine.device.system_memory_mb = device.memory_mb;
         setup.engine.device.model = device.model;
         setup.engine.device.offline = device.offline;
