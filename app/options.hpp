@@ -33,6 +33,8 @@ struct Options {
     bool mobile = false;
     std::string content_dir;
     bool debug_log = false;
+    /// Print every component type's fields (docs/state-dump.md) and stop.
+    bool dump_fields = false;
     /// Where remote configuration comes from: a file or an http:// address on this machine.
     std::optional<std::string> remote_config;
     bool services_unavailable = false;
@@ -41,6 +43,12 @@ struct Options {
     std::optional<std::string> device_id;
     /// The calendar at start, seconds since the epoch (UTC); the system clock without it.
     std::optional<long long> now;
+    /// The local ad network's mode: fill, nofill, fail-show, slow.
+    std::string ads = "fill";
+    /// How a headless run's full-screen ads end: complete (after their reward) or early.
+    std::string ads_close = "complete";
+    /// Append the attribution records of ad revenue as JSON lines here.
+    std::optional<std::string> attribution_out;
 };
 
 /// Parses argv. Returns the options, or nothing with `exit_code` set (0 after --help, 2 for

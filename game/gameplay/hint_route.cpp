@@ -1,7 +1,5 @@
 #include "gameplay/hint_route.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -14,12 +12,14 @@
 namespace game {
 
 void HintRoute::describe(engine::TypeBuilder<HintRoute>& t) {
-    t.field("points", &HintRoute::points)
-        .field("DotSpacing", &HintRoute::DotSpacing)
-        .field("DotSize", &HintRoute::DotSize)
-        .field("Seconds", &HintRoute::Seconds)
-        .field("color", &HintRoute::color)
-        .field("sortingOrder", &HintRoute::sortingOrder)
+    t.setting("points", &HintRoute::points)
+        .setting("DotSpacing", &HintRoute::DotSpacing)
+        .setting("DotSize", &HintRoute::DotSize)
+        .setting("Seconds", &HintRoute::Seconds)
+        .setting("color", &HintRoute::color)
+        .setting("sortingOrder", &HintRoute::sortingOrder)
+        .state("dots", [](const HintRoute& h) { return static_cast<int>(h.dots_.size()); })
+        .state("showing", [](const HintRoute& h) { return h.showing(); })
         .operation("Show", &HintRoute::Show);
 }
 
@@ -90,8 +90,5 @@ void HintRoute::set_alpha(float alpha) {
         if (dot) dot->color.a = alpha;
 }
 
-void HintRoute::report(nlohmann::json& out) const {
-    out["hintRoute"] = {{"points", points.size()}, {"dots", dots_.size()}, {"showing", showing()}};
-}
 
 }  // namespace game

@@ -4,8 +4,6 @@
 // along the path the hand must take for a few seconds after the hint button is pressed. The
 // dots are laid once, on the first show, one every DotSpacing along the route; they fade out
 // over the last second.
-#include <nlohmann/json_fwd.hpp>
-
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -42,8 +40,6 @@ class HintRoute : public engine::Component {
                                                    float spacing);
 
     bool showing() const { return left_ > 0.0f; }
-    /// Adds `hintRoute`: the number of points and dots and whether it shows.
-    void report(nlohmann::json& out) const override;
 
   private:
     void lay_dots();

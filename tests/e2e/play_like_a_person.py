@@ -395,7 +395,7 @@ def play(game, content):
     game.wait_for("the quit question", lambda: game.shows(*quit_button, hex_colour("#e53e3e"), 60))
     game.tap(*quit_button)
     second = game.wait_exit()
-    menu = second["report"]["menu"]
+    menu = second["report"]["MainMenu"]["static"]
     if menu["Sound"] != bool(want["Sound"]) or menu["Vibration"] != bool(want["Vibrate"]):
         fail("the switches did not stick across the restart: %s" % menu)
 

@@ -30,7 +30,9 @@ TEST(CalendarInstants, AreReadAsUtcSecondsOrRefused) {
         std::string error;
         EXPECT_EQ(CalendarClock::parse_instant(c.text, &error), c.seconds);
         EXPECT_EQ(error.empty(), c.seconds.has_value()) << error;
-        if (c.seconds) EXPECT_EQ(CalendarClock::format_instant(*c.seconds), c.text);
+        if (c.seconds) {
+            EXPECT_EQ(CalendarClock::format_instant(*c.seconds), c.text);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/run_grabline.hpp"
+#include "app/state_dump_reading.hpp"
 #include "gameplay/hint_route.hpp"
 
 namespace {
@@ -67,12 +68,13 @@ TEST(HintRoute, TheHintButtonShowsTheLevelsRouteForAFewSeconds) {
             std::to_string(frames) + " --prefs " + dir.file("prefs.sqlite") + " --input " +
             dir.file("tap.json") + " --state-out " + dir.file("state.json"));
         EXPECT_EQ(r.exit_code, 0) << r.output;
-        return app_test::read_json(dir.file("state.json"))["report"]["hintRoute"];
+        return app_test::the_component(app_test::read_json(dir.file("state.json"))["report"],
+                                       "HintRoute");
     };
     EXPECT_EQ(run(9)["showing"], false);
     const auto shown = run(30);
     EXPECT_EQ(shown["showing"], true);
-    EXPECT_EQ(shown["points"], 3);
+    EXPECT_EQ(shown["points"].size(), 3u);
     EXPECT_GE(shown["dots"].get<int>(), 7.5 / 0.32) << "a dot every spacing along 7.5 units";
     EXPECT_EQ(run(11 + 60 * 4 + 10)["showing"], false) << "gone after its four seconds";
 }

@@ -258,7 +258,9 @@ TEST(FireBaseReads, EachDocumentIsReadAndAppliedByTheRules) {
         EXPECT_EQ(run.count("RemoteConfig configured and ready!"), 1);
         for (const std::string& line : c.lines)
             EXPECT_EQ(run.count(line), 1) << line << "\n" << run.log;
-        if (c.lines.empty()) EXPECT_EQ(run.count("Remote Config applied"), 0);
+        if (c.lines.empty()) {
+            EXPECT_EQ(run.count("Remote Config applied"), 0);
+        }
     }
 }
 

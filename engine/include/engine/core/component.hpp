@@ -46,9 +46,6 @@ class Component : public Object {
     void start_sequence(Sequence s);
     void stop_all_sequences();
 
-    /// Adds this component's state to the `report` object of --state-out.
-    virtual void report(nlohmann::json& out) const;
-
     // Lifecycle hooks.
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -69,6 +69,8 @@ class Prefs {
     };
     std::vector<Entry> entries() const;  // sorted by key
     const std::string& path() const { return path_; }
+    /// A store that lives in memory only (no file to share with the services' tables).
+    bool in_memory_only() const { return database_ == nullptr; }
 
   private:
     using Value = std::variant<int32_t, float, std::string>;
@@ -76,6 +78,7 @@ class Prefs {
     Prefs(std::string path, std::unique_ptr<store::PrefsDatabase> database,
           const std::vector<Entry>& stored);
     void set(const std::string& key, Value value);
+    std::string saved_changes_json() const;
 
     std::string path_;
     std::unique_ptr<store::PrefsDatabase> database_;
