@@ -1,7 +1,9 @@
 // A whole headless frame of a real level (the shipped Level03 with extra walls to 40): input,
 // physics with the hand dragged through the maze, the rope's casts, the level's components
 // and the interface, without drawing. Run with the outside services (Arg 1: remote
-// configuration, consent, online services, once they have answered) and without (Arg 0).
+// configuration, consent, online services, once they have answered) and without (Arg 0); and,
+// with the services, with the house ad network and its bottom banner shown (ads 1) and without
+// an ad network (ads 0).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -23,6 +25,7 @@
 #include "engine/ui/event_system.hpp"
 #include "gameplay/rope.hpp"
 #include "platform/analytics.hpp"
+#include "platform/house_ads.hpp"
 #include "platform/services.hpp"
 #include "register_components.hpp"
 #include "services/ads_calling_manager.hpp"
@@ -50,7 +53,7 @@ void register_everything() {
         "bench layers");
 }
 
-void BM_LevelFrame(benchmark::State& state) {
+void level_frame(benchmark::State& state, bool with_services, bool with_ads) {
     register_everything();
     engine::Runtime rt(7);
     rt.set_prefs(engine::Prefs::in_memory());
@@ -63,7 +66,7 @@ void BM_LevelFrame(benchmark::State& state) {
     engine::install_audio(rt, true);
     engine::install_ui(rt);
     engine::install_physics(rt);
-    const bool with_services = state.range(0) == 1;
+    if (with_ads) platform::HouseAdNetwork::install(rt, platform::HouseAdOptions{});
     if (with_services && !platform::install_services(rt, {}, error)) {
         state.SkipWithError(("cannot start the services: " + error).c_str());
         return;
@@ -102,6 +105,14 @@ void BM_LevelFrame(benchmark::State& state) {
         services.add_component<game::InitializeGamingServices>();
         for (int i = 0; i < 180; ++i) rt.run_frame(1.0f / 60);
     }
+    if (with_ads) {
+        game::adsManager::Instance->RequestBannerAd();
+        for (int i = 0; i < 90; ++i) rt.run_frame(1.0f / 60);
+        if (!(platform::AdNetwork::current().bottom_banner_height() > 0)) {
+            state.SkipWithError("the bottom banner is not shown");
+            return;
+        }
+    }
 
     engine::Camera* camera = engine::Camera::main();
     auto world_to_screen = [&](float x, float y) {
@@ -129,7 +140,14 @@ void BM_LevelFrame(benchmark::State& state) {
     const auto& rope = game::Rope::_instance;
     state.counters["bends"] = rope ? static_cast<double>(rope->ropePositions().size()) - 2 : -1;
 }
+void BM_LevelFrame(benchmark::State& state) {
+    level_frame(state, state.range(0) == 1, false);
+}
+void BM_LevelFrameAds(benchmark::State& state) {
+    level_frame(state, true, state.range(0) == 1);
+}
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->ArgName("services")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameAds)->Arg(0)->Arg(1)->ArgName("ads")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
