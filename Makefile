@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 WERROR ?= OFF
 
-.PHONY: deps play test bench format build-dev build-release clean
+.PHONY: deps play test bench package format build-dev build-release clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -29,8 +29,13 @@ play: build-release
 test: build-dev
 	@ctest --preset dev -j $(JOBS)
 
+# Every goal figure beside its anchor, in one table (docs/performance.md says how to read it).
 bench: build-release
-	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b"; done
+	@python3 bench/run_all.py build/release
+
+# The game as a player gets it, in build/package/, with its size and each part's share.
+package: build-release
+	@bash scripts/package.sh build/release
 
 format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

@@ -1,111 +1,34 @@
-// A whole headless frame of a real level (the shipped Level03 with extra walls to 40): input,
-// physics with the hand dragged through the maze, the rope's casts, the level's components
-// and the interface, without drawing.
+// A whole headless frame of the rope benchmark level (see level_bench.hpp): input, physics with
+// the hand dragged to and fro past a post so the rope wraps round it and unwraps on every sweep,
+// the rope's casts, the level's components and the interface, without drawing.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <string>
-
-#include "engine/anim/anim_system.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/core/game_object.hpp"
-#include "engine/core/layers.hpp"
-#include "engine/core/runtime.hpp"
-#include "engine/core/scene.hpp"
-#include "engine/core/scene_loader.hpp"
-#include "engine/device/device_services.hpp"
-#include "engine/physics/box_collider.hpp"
-#include "engine/physics/physics_system.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/display.hpp"
-#include "engine/store/prefs.hpp"
-#include "engine/ui/event_system.hpp"
-#include "gameplay/rope.hpp"
-#include "platform/analytics.hpp"
-#include "register_components.hpp"
+#include "level_bench.hpp"
 
 namespace {
 
-const std::string kContent = GRABLINE_CONTENT_DIR;
-
-void register_everything() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::register_render_components();
-    engine::register_physics_components();
-    engine::register_audio_components();
-    engine::register_ui_components();
-    engine::register_anim_components();
-    game::register_components();
-    engine::Layers::global().load_json(
-        R"({"Default": 0, "UI": 5, "Walls": 8, "Hazards": 9, "Hand": 10, "Goal": 11})",
-        "bench layers");
-}
-
 void BM_LevelFrame(benchmark::State& state) {
-    register_everything();
-    engine::Runtime rt(7);
-    rt.set_prefs(engine::Prefs::in_memory());
-    platform::Analytics::install(rt, std::nullopt);
+    bench::LevelBench level;
     std::string error;
-    engine::DisplayOptions display;
-    display.headless = true;
-    engine::install_display(rt, display, error);
-    engine::install_device(rt, {}, true);
-    engine::install_audio(rt, true);
-    engine::install_ui(rt);
-    engine::install_physics(rt);
-    auto order = engine::read_build_order(kContent, error);
-    rt.scenes().set_build_order(order);
-    engine::install_scene_loader(rt.scenes(), kContent);
-    const int index = rt.scenes().build_index_of("Level03");
-    if (index < 0 || !rt.load_scene_now(order[static_cast<std::size_t>(index)], index, error)) {
-        state.SkipWithError(("cannot load Level03: " + error).c_str());
+    if (!level.start(/*drawn=*/false, error)) {
+        state.SkipWithError(("cannot start the level: " + error).c_str());
         return;
     }
-    // Fill the level up to 40 walls, out of the hand's way along the bottom and the sides.
-    engine::Scene& scene = *rt.scenes().active();
-    int walls = 0;
-    const auto count_colliders = [&](const auto& self, const engine::GameObject& o) -> void {
-        walls += static_cast<int>(o.get_components<engine::BoxCollider>().size());
-        for (const auto& child : o.children()) self(self, *child);
-    };
-    for (auto& root : scene.roots()) count_colliders(count_colliders, *root);
-    for (int i = 0; walls < 40; ++i, ++walls) {
-        engine::GameObject& wall = scene.create_object("ExtraWall");
-        wall.set_layer(8);
-        wall.transform().set_position({-4.2f + 0.6f * static_cast<float>(i % 15),
-                                       -6.6f - 0.3f * static_cast<float>(i / 15), 0});
-        wall.add_component<engine::BoxCollider>().size = {0.2f, 0.2f, 1};
-    }
-    rt.run_frame(1.0f / 60);
-
-    engine::Camera* camera = engine::Camera::main();
-    auto world_to_screen = [&](float x, float y) {
-        return camera->WorldToScreenPoint({x, y, 0}).xy();
-    };
-    // The hand goes up the left corridor and back, forever, with the press held.
-    const engine::Vec2 start = world_to_screen(-3.4f, -4.0f);
-    bool pressed = false;
-    long frame = 0;
-    rt.hooks().input = [&](engine::Runtime& r) {
-        const float t = static_cast<float>(frame % 240) / 240.0f;
-        const float y = -4.0f + 3.0f * std::sin(t * 6.2831853f) * 0.5f + 1.5f;
-        const engine::Vec2 p = world_to_screen(-3.4f, y);
-        if (!pressed) {
-            r.input().pointer_down(start);
-            pressed = true;
-        } else {
-            r.input().pointer_move(p);
-        }
-    };
+    bench::BendCounter bends;
     for (auto _ : state) {
-        ++frame;
-        rt.run_frame(1.0f / 60);
+        level.frame();
+        bends.after_frame();
     }
     const auto& rope = game::Rope::_instance;
-    state.counters["bends"] = rope ? static_cast<double>(rope->ropePositions().size()) - 2 : -1;
+    const double sweeps = static_cast<double>(state.iterations()) / bench::LevelBench::kSweepFrames;
+    if (!rope || rope->PlayerState != game::Player::Playing)
+        state.SkipWithError("the level ended during the drag: the frames measured were not play");
+    else if (sweeps >= 2 && (bends.wraps() == 0 || bends.unwraps() == 0))
+        state.SkipWithError("the drag neither wraps nor unwraps the rope: check the post");
+    state.counters["wraps_per_sweep"] =
+        sweeps > 0 ? static_cast<double>(bends.wraps()) / sweeps : 0;
+    state.counters["unwraps_per_sweep"] =
+        sweeps > 0 ? static_cast<double>(bends.unwraps()) / sweeps : 0;
 }
 BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
@@ -44,6 +45,11 @@ std::uint64_t frame_counter() {
 }  // namespace detail
 
 struct Runtime::RunningSequence {
+    static void* operator new(std::size_t bytes) { return block_pool::allocate(bytes); }
+    static void operator delete(void* p, std::size_t bytes) noexcept {
+        block_pool::release(p, bytes);
+    }
+
     Ref<Component> host;
     const Component* host_identity;
     Sequence sequence;
@@ -100,10 +106,10 @@ Scene& Runtime::persistent_scene() {
     return *persistent_scene_;
 }
 
-std::vector<Scene*> Runtime::running_scenes() {
-    std::vector<Scene*> out;
-    if (persistent_scene_) out.push_back(persistent_scene_.get());
-    if (active_scene_) out.push_back(active_scene_.get());
+Runtime::RunningScenes Runtime::running_scenes() {
+    RunningScenes out;
+    if (persistent_scene_) out.add(persistent_scene_.get());
+    if (active_scene_) out.add(active_scene_.get());
     return out;
 }
 

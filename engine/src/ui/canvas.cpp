@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/render/screen.hpp"
+#include "ui/canvas_registry.hpp"
 
 namespace engine {
 
@@ -24,6 +25,18 @@ Vec2 Canvas::to_screen(Vec2 canvas_point) const {
 Vec2 Canvas::to_canvas(Vec2 screen_point) const {
     const Vec2 centre{Screen::width() / 2.0f, Screen::height() / 2.0f};
     return (screen_point - centre) / scale();
+}
+
+void Canvas::OnEnable() {
+    if (auto* registry = CanvasRegistry::current()) registry->add(*this);
+}
+
+void Canvas::OnDisable() {
+    if (auto* registry = CanvasRegistry::current()) registry->remove(*this);
+}
+
+void Canvas::OnDestroy() {
+    if (auto* registry = CanvasRegistry::current()) registry->remove(*this);
 }
 
 Canvas* Canvas::of(const GameObject& object) {

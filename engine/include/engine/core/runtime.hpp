@@ -1,9 +1,12 @@
 #pragma once
 // The running engine: clocks, scenes, input, the store, the random source and the frame loop.
 // One runtime is current at a time; components reach it through the free accessors below.
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -69,8 +72,23 @@ class Runtime {
 
     /// The scene of objects that survive loads (created on first use).
     Scene& persistent_scene();
-    /// Every scene whose objects run: the persistent one first, then the active one.
-    std::vector<Scene*> running_scenes();
+    /// Every scene whose objects run: the persistent one first, then the active one. A small
+    /// list by value, so asking for it every frame allocates nothing.
+    class RunningScenes {
+      public:
+        void add(Scene* scene) { list_[count_++] = scene; }
+        Scene* const* begin() const { return list_.data(); }
+        Scene* const* end() const { return list_.data() + count_; }
+        std::size_t size() const { return count_; }
+        bool empty() const { return count_ == 0; }
+        Scene* operator[](std::size_t i) const { return list_[i]; }
+        operator std::span<Scene* const>() const { return {list_.data(), count_}; }
+
+      private:
+        std::array<Scene*, 2> list_{};
+        std::size_t count_ = 0;
+    };
+    RunningScenes running_scenes();
 
     /// Makes `scene` the active scene at once: the old active scene is destroyed (its
     /// objects' OnDisable and OnDestroy run, their sequences end), the new one's objects are

@@ -24,6 +24,11 @@ class Canvas : public Component {
     Vec2 to_canvas(Vec2 screen_point) const;
     /// The Canvas on the object or its nearest ancestor, or null.
     static Canvas* of(const GameObject& object);
+
+    // Enabled canvases are listed for the layout and draw passes, so those need not search.
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine

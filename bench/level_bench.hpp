@@ -1,0 +1,160 @@
+#pragma once
+// The rope benchmark level shared by the frame benchmarks: the shipped Level03, run as the game
+// runs it, with a post on the line from the anchor to the hand's sweep and small walls along the
+// bottom up to 40, and the hand held and swept to and fro past the post, so the rope wraps round
+// it and unwraps again on every sweep.
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "engine/anim/anim_system.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_loader.hpp"
+#include "engine/device/device_services.hpp"
+#include "engine/physics/box_collider.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/display.hpp"
+#include "engine/store/prefs.hpp"
+#include "engine/ui/event_system.hpp"
+#include "gameplay/rope.hpp"
+#include "platform/analytics.hpp"
+#include "register_components.hpp"
+
+namespace bench {
+
+class LevelBench {
+  public:
+    static constexpr long kSweepFrames = 120;
+    static constexpr float kDt = 1.0f / 60;
+
+    /// `drawn`: every frame is drawn off-screen into a 540x960 surface, as a window shows it.
+    bool start(bool drawn, std::string& error) {
+        register_once();
+        const std::string content = GRABLINE_CONTENT_DIR;
+        if (!engine::load_content_settings(content, error)) return false;
+        rt.set_prefs(engine::Prefs::in_memory());
+        platform::Analytics::install(rt, std::nullopt);
+        engine::DisplayOptions display;
+        display.headless = true;
+        display.offscreen = drawn;
+        if (!engine::install_display(rt, display, error)) return false;
+        engine::install_device(rt, {}, true);
+        engine::install_audio(rt, true);
+        engine::install_ui(rt);
+        engine::install_physics(rt);
+        const auto order = engine::read_build_order(content, error);
+        if (!error.empty()) return false;
+        rt.scenes().set_build_order(order);
+        engine::install_scene_loader(rt.scenes(), content);
+        const int index = rt.scenes().build_index_of("Level03");
+        if (index < 0) {
+            error = "no Level03 in the build order";
+            return false;
+        }
+        if (!rt.load_scene_now(order[static_cast<std::size_t>(index)], index, error)) return false;
+        fill_level();
+        rt.run_frame(kDt);
+        camera_ = engine::Camera::main();
+        if (!camera_) {
+            error = "the level has no main camera";
+            return false;
+        }
+        rt.hooks().input = [this](engine::Runtime& r) { drag(r); };
+        // Onto the sweep: the first bends made, every cache filled.
+        for (long i = 0; i < 2 * kSweepFrames; ++i) frame();
+        if (!game::Rope::_instance) {
+            error = "the level has no rope";
+            return false;
+        }
+        return true;
+    }
+
+    void frame() {
+        ++frame_;
+        rt.run_frame(kDt);
+    }
+
+    long frames() const { return frame_; }
+
+    engine::Runtime rt{7};
+
+  private:
+    static void register_once() {
+        static bool done = false;
+        if (done) return;
+        done = true;
+        engine::register_render_components();
+        engine::register_physics_components();
+        engine::register_audio_components();
+        engine::register_ui_components();
+        engine::register_anim_components();
+        game::register_components();
+    }
+
+    void fill_level() {
+        engine::Scene& scene = *rt.scenes().active();
+        engine::GameObject& post = scene.create_object("Post");
+        post.set_layer(kWallLayer);
+        post.transform().set_position({-1.5f, -2.0f, 0});
+        post.add_component<engine::BoxCollider>().size = {0.4f, 0.4f, 1};
+        int walls = 0;
+        const std::function<void(const engine::GameObject&)> count =
+            [&](const engine::GameObject& o) {
+                walls += static_cast<int>(o.get_components<engine::BoxCollider>().size());
+                for (const auto& child : o.children()) count(*child);
+            };
+        for (const auto& root : scene.roots()) count(*root);
+        for (int i = 0; walls < 40; ++i, ++walls) {
+            engine::GameObject& wall = scene.create_object("ExtraWall");
+            wall.set_layer(kWallLayer);
+            wall.transform().set_position({-4.2f + 0.6f * static_cast<float>(i % 15),
+                                           -6.6f - 0.3f * static_cast<float>(i / 15), 0});
+            wall.add_component<engine::BoxCollider>().size = {0.2f, 0.2f, 1};
+        }
+    }
+
+    /// Along y = -4 from x = -4.2 to -2 and back, the press held from the first frame.
+    void drag(engine::Runtime& r) {
+        const float t = static_cast<float>(frame_ % kSweepFrames) / kSweepFrames;
+        const float x = -4.2f + 2.2f * (t < 0.5f ? 2 * t : 2 - 2 * t);
+        if (!pressed_) {
+            r.input().pointer_down(camera_->WorldToScreenPoint({-3.4f, -4.0f, 0}).xy());
+            pressed_ = true;
+        } else {
+            r.input().pointer_move(camera_->WorldToScreenPoint({x, -4.0f, 0}).xy());
+        }
+    }
+
+    static constexpr int kWallLayer = 8;
+    engine::Camera* camera_ = nullptr;
+    bool pressed_ = false;
+    long frame_ = 0;
+};
+
+/// Counts the rope's wraps and unwraps over the frames a benchmark runs.
+class BendCounter {
+  public:
+    BendCounter() : points_(points_now()) {}
+    void after_frame() {
+        const std::size_t now = points_now();
+        wraps_ += now > points_;
+        unwraps_ += now < points_;
+        points_ = now;
+    }
+    long wraps() const { return wraps_; }
+    long unwraps() const { return unwraps_; }
+
+  private:
+    static std::size_t points_now() {
+        const auto& rope = game::Rope::_instance;
+        return rope ? rope->ropePositions().size() : 0;
+    }
+    std::size_t points_;
+    long wraps_ = 0, unwraps_ = 0;
+};
+
+}  // namespace bench
