@@ -4,6 +4,7 @@
 
 #include "engine/anim/anim_system.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/calendar_clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/device/device_services.hpp"
@@ -12,6 +13,7 @@
 #include "engine/ui/event_system.hpp"
 #include "frontend/display_settings.hpp"
 #include "platform/screen_info.hpp"
+#include "platform/services.hpp"
 
 namespace app {
 
@@ -41,6 +43,19 @@ bool EngineSetup::start(std::string& error) {
     // The interface takes its presses first, so picking in the world can leave them alone.
     engine::install_ui(rt_);
     engine::install_physics(rt_);
+
+    engine::CalendarClock::install(rt_, options_.now);
+    platform::ServiceOptions services;
+    services.headless = options_.headless;
+    services.remote_config = options_.remote_config;
+    services.bundled_remote_config = options_.content_dir + "/services/remote_config.json";
+    services.services_unavailable = options_.services_unavailable;
+    services.analytics_fail = options_.analytics_fail;
+    services.consent_region =
+        options_.consent_eea ? platform::ConsentRegion::EEA : platform::ConsentRegion::Other;
+    if (options_.device_id) services.device_id = *options_.device_id;
+    services.offline = options_.offline;
+    if (!platform::install_services(rt_, services, error)) return false;
 
     platform::ScreenInfo::set_mobile(options_.mobile);
     if (options_.safe_area) {

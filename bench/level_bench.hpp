@@ -63,7 +63,7 @@ class LevelBench {
             error = "the level has no main camera";
             return false;
         }
-        rt.hooks().input = [this](engine::Runtime& r) { drag(r); };
+        rt.hooks().input.add([this](engine::Runtime& r) { drag(r); });
         // Onto the sweep: the first bends made, every cache filled.
         for (long i = 0; i < 2 * kSweepFrames; ++i) frame();
         if (!game::Rope::_instance) {

@@ -171,7 +171,7 @@ class SteadyFrame : public ::testing::TestWithParam<bool> {
     void drag_hook() {
         camera = engine::Camera::main();
         ASSERT_NE(camera, nullptr);
-        rt.hooks().input = [this](engine::Runtime& r) {
+        rt.hooks().input.add([this](engine::Runtime& r) {
             const float t = static_cast<float>(frame % kSweepFrames) / kSweepFrames;
             const float x = -4.2f + 2.2f * (t < 0.5f ? 2 * t : 2 - 2 * t);
             const engine::Vec2 at = camera->WorldToScreenPoint({x, -4.0f, 0}).xy();
@@ -179,7 +179,7 @@ class SteadyFrame : public ::testing::TestWithParam<bool> {
                 r.input().pointer_down(camera->WorldToScreenPoint({-3.4f, -4.0f, 0}).xy());
             else
                 r.input().pointer_move(at);
-        };
+        });
     }
 
     void run_frames(long n) {

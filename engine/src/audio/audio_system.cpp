@@ -22,12 +22,10 @@ void install_audio(Runtime& rt, bool headless) {
     AudioMixer& mixer = rt.set_service(std::shared_ptr<AudioMixer>(AudioMixer::create(headless)));
     rt.set_service(std::make_shared<AudioClipLibrary>(mixer));
 
-    auto previous = rt.hooks().after_time;
-    rt.hooks().after_time = [previous](Runtime& r) {
-        if (previous) previous(r);
+    rt.hooks().after_time.add([](Runtime& r) {
         // Scaled time: a paused game holds its sounds' clocks, a slowed one stretches them.
         if (auto* m = r.service<AudioMixer>()) m->advance(r.time().delta_time());
-    };
+    });
 }
 
 void register_audio_components() {

@@ -127,8 +127,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     if (!component->type_) component->type_ = Registry::global().find(typeid(*component));
     Component& c = *component;
     components_.push_back(std::move(component));
-    if (scene_ && scene_->running() && Runtime::has_current())
-        Runtime::current().on_component_attached(c);
+    if (scene_ && scene_->running() && Runtime::has_current()) Runtime::current().awaken(c);
     return c;
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <type_traits>
 
+#include "engine/core/calendar_clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/camera.hpp"
@@ -22,7 +23,7 @@ Vec2 to_screen(ScriptSpace space, Vec2 p) {
 
 void install_scripted_input(Runtime& rt, InputScript script) {
     auto events = std::make_shared<InputScript>(std::move(script));
-    rt.hooks().input = [events](Runtime& r) {
+    rt.hooks().input.add([events](Runtime& r) {
         const int frame = static_cast<int>(r.time().frame_count()) + 1;  // the frame about to run
         for (const ScriptedEvent& e : events->events_at(frame)) {
             std::visit(
@@ -48,11 +49,13 @@ void install_scripted_input(Runtime& rt, InputScript script) {
                         r.application_focus(a.focused);
                     } else if constexpr (std::is_same_v<A, ScriptedKey>) {
                         in.key_down(a.name);
+                    } else if constexpr (std::is_same_v<A, ScriptedClock>) {
+                        step_calendar(a.seconds);
                     }
                 },
                 e.action);
         }
-    };
+    });
 }
 
 }  // namespace engine

@@ -31,16 +31,12 @@ void install_physics(Runtime& rt) {
     if (rt.service<physics::PhysicsSystem>() != nullptr) return;  // installed already
     rt.set_service(std::make_shared<physics::PhysicsSystem>());
 
-    auto previous_physics = rt.hooks().physics;
-    rt.hooks().physics = [previous_physics](Runtime& r) {
-        if (previous_physics) previous_physics(r);
+    rt.hooks().physics.add([](Runtime& r) {
         if (auto* system = r.service<physics::PhysicsSystem>()) system->physics_phase(r);
-    };
-    auto previous_pointer = rt.hooks().pointer;
-    rt.hooks().pointer = [previous_pointer](Runtime& r) {
-        if (previous_pointer) previous_pointer(r);
+    });
+    rt.hooks().pointer.add([](Runtime& r) {
         if (auto* system = r.service<physics::PhysicsSystem>()) system->pointer_phase(r);
-    };
+    });
 }
 
 void register_physics_components() {

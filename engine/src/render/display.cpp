@@ -77,17 +77,9 @@ bool install_display(Runtime& rt, const DisplayOptions& options, std::string& er
 
     RenderSystem* s = &system;  // a service lives as long as its runtime, hooks included
     if (s->events) {
-        auto previous = rt.hooks().input;
-        rt.hooks().input = [previous, s](Runtime& r) {
-            if (previous) previous(r);
-            s->input_phase(r);
-        };
+        rt.hooks().input.add([s](Runtime& r) { s->input_phase(r); });
     }
-    auto previous = rt.hooks().render;
-    rt.hooks().render = [previous, s](Runtime& r) {
-        if (previous) previous(r);
-        s->render_phase(r);
-    };
+    rt.hooks().render.add([s](Runtime& r) { s->render_phase(r); });
     return true;
 }
 

@@ -38,14 +38,12 @@ void install_ui(Runtime& rt) {
     if (rt.service<PointerRouter>()) return;
     PointerRouter& router = rt.set_service(std::make_shared<PointerRouter>());
 
-    auto previous = rt.hooks().pointer;
-    rt.hooks().pointer = [previous, &router](Runtime& r) {
-        if (previous) previous(r);
+    rt.hooks().pointer.add([&router](Runtime& r) {
         // Laid out every frame, drawn or not, so headless runs and state dumps see the same
         // places as the screen; groups that did not change cost a comparison.
         update_canvas_layout(r);
         router.route(r);
-    };
+    });
     set_overlay_pass(rt, [&rt](OverlayPainter& painter) { paint_canvases(rt, painter); });
 }
 

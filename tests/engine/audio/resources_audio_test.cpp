@@ -156,10 +156,10 @@ TEST(InstallAudio, WithoutASoundDeviceSaysSoOnceAndGoesOn) {
 TEST(InstallAudio, ClockFollowsScaledGameTimeAfterTheHooksAlreadyThere) {
     Runtime rt;
     std::vector<double> clock_seen_by_earlier_hook;
-    rt.hooks().after_time = [&](Runtime& r) {
+    rt.hooks().after_time.add([&](Runtime& r) {
         const auto* mixer = r.service<AudioMixer>();
         clock_seen_by_earlier_hook.push_back(mixer ? mixer->clock_seconds() : -1);
-    };
+    });
     install_audio(rt, true);
     install_audio(rt, true);  // a second call must not drive the clock twice
     const AudioMixer* mixer = rt.service<AudioMixer>();

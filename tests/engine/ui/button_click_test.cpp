@@ -266,7 +266,7 @@ TEST(UiInstall, KeepsThePointerHookThatWasThere) {
     Runtime rt{1};
     rt.activate_scene(std::make_unique<Scene>("Empty", 0));
     int earlier_hook = 0;
-    rt.hooks().pointer = [&](Runtime&) { ++earlier_hook; };
+    rt.hooks().pointer.add([&](Runtime&) { ++earlier_hook; });
     install_ui(rt);
     rt.run_frame(1 / 60.0f);
     EXPECT_EQ(earlier_hook, 1);

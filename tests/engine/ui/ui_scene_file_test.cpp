@@ -77,11 +77,11 @@ TEST_F(UiSceneFile, WiredHandlersRunWhenTheButtonIsClicked) {
     auto* actions = menu.find("Game")->get_component<MenuActions>();
 
     const Vec2 on_play = canvas->to_screen({150, -300});
-    rt.hooks().input = [on_play](Runtime& r) {
+    rt.hooks().input.add([on_play](Runtime& r) {
         const auto frame = r.time().frame_count();
         if (frame == 0) r.input().pointer_down(on_play);
         if (frame == 1) r.input().pointer_up(on_play);
-    };
+    });
     for (int i = 0; i < 3; ++i) rt.run_frame(1 / 60.0f);
     EXPECT_EQ(actions->plays, 1);
     EXPECT_EQ(actions->level, "Level07");

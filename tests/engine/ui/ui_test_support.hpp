@@ -64,12 +64,12 @@ class UiFixture : public ::testing::Test {
         canvas_object = &scene->create_object("Canvas");
         canvas = &canvas_object->add_component<Canvas>();
         rt.activate_scene(std::move(scene));
-        rt.hooks().input = [this](Runtime& r) {
+        rt.hooks().input.add([this](Runtime& r) {
             if (!pending_) return;
             auto events = std::move(pending_);
             pending_ = nullptr;
             events(r.input());
-        };
+        });
         install_ui(rt);
     }
 

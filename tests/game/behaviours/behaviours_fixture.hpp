@@ -49,12 +49,12 @@ class BehavioursFixture : public ::testing::Test {
         camera = &cam.add_component<engine::Camera>();
         canvas_object = &scene().create_object("Canvas");
         canvas = &canvas_object->add_component<engine::Canvas>();
-        rt.hooks().input = [this](engine::Runtime& r) {
+        rt.hooks().input.add([this](engine::Runtime& r) {
             if (!pending_) return;
             auto events = std::move(pending_);
             pending_ = nullptr;
             events(r.input());
-        };
+        });
         engine::install_ui(rt);
     }
 

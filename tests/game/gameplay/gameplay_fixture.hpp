@@ -44,13 +44,11 @@ inline constexpr int kHandLayer = 9;
 class FrameInput {
   public:
     explicit FrameInput(engine::Runtime& rt) {
-        auto previous = rt.hooks().input;
-        rt.hooks().input = [previous, this](engine::Runtime& r) {
-            if (previous) previous(r);
+        rt.hooks().input.add([this](engine::Runtime& r) {
             auto events = std::move(pending_);
             pending_.clear();
             for (auto& event : events) event(r.input());
-        };
+        });
     }
     void next(std::function<void(engine::Input&)> event) { pending_.push_back(std::move(event)); }
 

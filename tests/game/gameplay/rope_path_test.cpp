@@ -135,6 +135,46 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapDistanceCase{0.135f, 0.12f, true},   // 0.14
                       WrapDistanceCase{0.5f, 0.12f, true}, WrapDistanceCase{0.3f, 0.5f, false}));
 
+// A wall face at an exact distance from the last fixed point: the bend follows the rounding
+// rule for that distance, so the cast must report the hit on the face itself, not on the skin
+// it uses inside (which lies a hair nearer the hand, that is farther from the fixed point).
+struct FaceDistanceCase {
+    float face;  // x of the face the cast meets; the last fixed point is at x = 0
+    bool bends;
+};
+
+void PrintTo(const FaceDistanceCase& c, std::ostream* os) {
+    *os << "face at " << c.face;
+}
+
+class RopeWrapAtAFace : public RopeLevel, public ::testing::WithParamInterface<FaceDistanceCase> {};
+
+TEST_P(RopeWrapAtAFace, FollowsTheRoundingOfTheFacesDistance) {
+    const FaceDistanceCase c = GetParam();
+    // The wall spans x from face / 2 to face (both ends exact in binary for 0.125).
+    add_box("Wall", {0.75f * c.face, 0}, {0.5f * c.face, 1});
+    rope->minCollisionDistance = 0.12f;
+    start();
+    frame();
+    const Vec3 last_fixed{0, 0, 0};
+    const Vec3 hand_point{3, 0, 0};
+    move_hand(hand_point);
+    rope->set_ropePositions({last_fixed, hand_point});
+    frame();
+    if (c.bends) {
+        ASSERT_EQ(path().size(), 3u);
+        EXPECT_NEAR(path()[1].x, c.face, 1e-6f) << "the bend is on the face";
+    } else {
+        EXPECT_EQ(path(), (std::vector<Vec3>{last_fixed, hand_point}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, RopeWrapAtAFace,
+                         ::testing::Values(FaceDistanceCase{0.1249f, false},  // 0.12
+                                           FaceDistanceCase{0.125f, false},   // 0.12: a tie
+                                           FaceDistanceCase{0.1251f, true},   // 0.13
+                                           FaceDistanceCase{0.126f, true}));  // 0.13
+
 TEST_F(RopePath, AHazardHitLosesEvenWhenItAddsNoBend) {
     add_box("Spikes", {1, 0.3f}, {0.5f, 1}, "Finish");
     MainMenu::Vibration = true;
@@ -169,6 +209,40 @@ TEST_F(RopePath, AHazardHitThatBendsAlsoLoses) {
     EXPECT_EQ(handler->outcome(), LevelOutcome::Lost);
     EXPECT_EQ(platform::Vibration::count(), vibrations) << "vibration is off";
 }
+
+// The hold lasts one second of game time, counted in frames of 1/60 s so that a hold a tenth
+// shorter or longer shows; at half speed it takes twice the frames.
+struct HoldCase {
+    float time_scale;
+    int frames_held;
+};
+
+void PrintTo(const HoldCase& c, std::ostream* os) {
+    *os << "time scale " << c.time_scale;
+}
+
+class RopeHold : public RopeLevel, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(RopeHold, LastsOneSecondOfGameTime) {
+    const HoldCase c = GetParam();
+    add_box("Wall", {2, 0}, {1, 1});
+    start();
+    rt.time().set_time_scale(c.time_scale);
+    frame();
+    move_hand({4, 0.2f, 0});
+    frame();
+    ASSERT_EQ(path().size(), 3u);
+    ASSERT_TRUE(rope->roko) << "the wrap's frame starts the hold";
+    int held = 0;
+    while (rope->roko && held < 1000) {
+        frame();
+        ++held;
+    }
+    EXPECT_EQ(held, c.frames_held);
+}
+
+INSTANTIATE_TEST_SUITE_P(FineFrames, RopeHold,
+                         ::testing::Values(HoldCase{1.0f, 60}, HoldCase{0.5f, 120}));
 
 // Two wraps half a second apart: the first hold's end lets bends go while the second's runs.
 TEST_F(RopePath, TheEndOfAnyHoldReleasesTheRope) {

@@ -3,11 +3,13 @@
 // One runtime is current at a time; components reach it through the free accessors below.
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -26,13 +28,34 @@ class Component;
 class Prefs;
 class Random;
 
-/// Work that an engine module adds to a phase of the frame (physics, picking, audio, render).
+/// The work that engine modules and tests add to one phase of the frame. Each piece runs in
+/// the order it was added, so a module never drops what another one installed before it.
+class FrameHook {
+  public:
+    using Work = std::function<void(Runtime&)>;
+    void add(Work work) { work_.push_back(std::move(work)); }
+    void operator()(Runtime& rt) const {
+        for (const Work& w : work_) w(rt);
+    }
+    explicit operator bool() const { return !work_.empty(); }
+
+  private:
+    std::deque<Work> work_;  // a deque: work added from inside a hook leaves the rest in place
+};
+
+/// The phases of the frame that engine modules join (see frame_order()).
 struct FrameHooks {
-    std::function<void(Runtime&)> input;       // step 1: feed this frame's events to Input
-    std::function<void(Runtime&)> physics;     // step 4
-    std::function<void(Runtime&)> pointer;     // step 5
-    std::function<void(Runtime&)> render;      // step 9
-    std::function<void(Runtime&)> after_time;  // step 2, after the clocks advanced (audio)
+    FrameHook input;       // feeds this frame's events to Input
+    FrameHook after_time;  // after the clocks advanced (the sound mixer's clock)
+    FrameHook physics;     // fixed steps and contacts
+    FrameHook pointer;     // interface presses first, then world picking
+    FrameHook render;      // the world, then the canvases
+};
+
+/// One step of the frame: its name (as docs/architecture.md gives it) and what it runs.
+struct FrameStep {
+    std::string_view name;
+    void (Runtime::*run)();
 };
 
 class Runtime {
@@ -99,8 +122,12 @@ class Runtime {
     /// active at once (start-up). Returns false with the reason when it cannot be built.
     bool load_scene_now(const SceneEntry& entry, int build_index, std::string& error);
 
-    /// One frame of the documented order, `unscaled_dt` seconds long.
+    /// One frame, `unscaled_dt` seconds long: the steps of frame_order() in turn.
     void run_frame(float unscaled_dt);
+    /// One frame of the given steps instead (tests of the frame order reorder them).
+    void run_frame(float unscaled_dt, std::span<const FrameStep> order);
+    /// The order of one frame, written once (engine/src/core/frame_loop.cpp).
+    static std::span<const FrameStep> frame_order();
 
     /// Hosts `s` on `host` (see Component::start_sequence).
     void start_sequence(Component& host, Sequence s);
@@ -112,10 +139,11 @@ class Runtime {
     /// the component and the hook, and the frame goes on. Returns false when it failed.
     static bool guarded(const Component* who, const char* hook, const std::function<void()>& fn);
 
-    /// Objects created by a load are awoken then enabled, in hierarchy order.
-    void awaken_tree(GameObject& root);
-    /// Runs Awake/OnEnable for a component attached to a running scene.
-    void on_component_attached(Component& c);
+    /// Awake for every component of `root`'s shown tree not yet awoken, then OnEnable for each
+    /// enabled one, in hierarchy order. An object destroyed from an Awake is not enabled.
+    void awaken(GameObject& root);
+    /// The same for one component attached to a running scene.
+    void awaken(Component& c);
     /// OnEnable / OnDisable for an object whose active-in-hierarchy changed.
     void on_activation_changed(GameObject& object, bool now_active);
 
@@ -135,6 +163,22 @@ class Runtime {
 
   private:
     struct RunningSequence;
+    // The steps of the frame, in the order frame_order() gives them.
+    void step_dispatch();
+    void step_input();
+    void step_time();
+    void step_start();
+    void step_physics();
+    void step_pointer();
+    void step_update();
+    void step_sequences();
+    void step_late();
+    void step_render();
+    void step_destroy();
+    void step_flush_store();
+    void step_switch_scene();
+
+    void awaken(const std::vector<Component*>& list);
     void collect_components(std::vector<Component*>& out);
     void resume_sequences();
     void flush_destroyed();
@@ -158,7 +202,10 @@ class Runtime {
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<Ref<GameObject>> destroy_objects_;
     std::vector<Ref<Component>> destroy_components_;
-    std::vector<Component*> frame_components_;  // reused snapshot
+    // The components running this frame, taken at its start step; cleared when objects are
+    // freed or the scene changes, so no step reads a freed one.
+    std::vector<Component*> frame_components_;
+    float frame_dt_ = 0;  // the unscaled length of the frame being run
     bool quit_requested_ = false;
     Runtime* previous_ = nullptr;
 };

@@ -4,9 +4,11 @@
 //   [{"frame": 30, "pointer": "down", "world": [0.0, -2.0]},
 //    {"frame": 40, "touch": "began", "screen": [120, 300]},
 //    {"frame": 50, "focus": false},
-//    {"frame": 60, "key": "Escape"}]
+//    {"frame": 60, "key": "Escape"},
+//    {"frame": 70, "clock": "+4h"}]
 // Pointer and touch events give exactly one of "world" (world units) or "screen" (pixels);
-// a touch may name its finger ("finger": 1, default 0) for multi-touch.
+// a touch may name its finger ("finger": 1, default 0) for multi-touch. A clock event moves the
+// calendar only (see engine/core/calendar_clock.hpp): a sign, then Nd, Nh, Nm, Ns in that order.
 #include "engine/input/input.hpp"
 #include "engine/math/vec.hpp"
 
@@ -47,7 +49,14 @@ struct ScriptedKey {
     bool operator==(const ScriptedKey&) const = default;
 };
 
-using ScriptedAction = std::variant<ScriptedPointer, ScriptedTouch, ScriptedFocus, ScriptedKey>;
+struct ScriptedClock {
+    std::string step;  // as written, e.g. "+4h"
+    long long seconds = 0;
+    bool operator==(const ScriptedClock&) const = default;
+};
+
+using ScriptedAction =
+    std::variant<ScriptedPointer, ScriptedTouch, ScriptedFocus, ScriptedKey, ScriptedClock>;
 
 struct ScriptedEvent {
     int frame = 0;

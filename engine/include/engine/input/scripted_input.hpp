@@ -7,7 +7,7 @@ namespace engine {
 
 class Runtime;
 
-/// Installs the script as the runtime's input hook (replacing any other). Event frames count
+/// Adds the script to the runtime's input phase, after what is there already (a window's events). Event frames count
 /// from 1: an event of frame N takes effect at the start of the N-th frame run.
 void install_scripted_input(Runtime& rt, InputScript script);
 

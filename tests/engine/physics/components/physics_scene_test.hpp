@@ -60,10 +60,10 @@ class PhysicsSceneTest : public ::testing::Test {
   protected:
     void SetUp() override {
         install_physics(rt);
-        rt.hooks().input = [this](Runtime& r) {
+        rt.hooks().input.add([this](Runtime& r) {
             auto actions = std::exchange(input_actions_, {});
             for (auto& action : actions) action(r.input());
-        };
+        });
         rt.activate_scene(std::make_unique<Scene>("Physics", 0));
         scene = rt.scenes().active();
     }

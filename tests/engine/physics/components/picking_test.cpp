@@ -90,7 +90,7 @@ TEST_F(Picking, WithoutAMainCameraNothingIsPicked) {
     scene->find("Main Camera")->set_tag("Untagged");
     const Vec2 screen = Camera::main() == nullptr ? Vec2{} : Vec2{1, 1};
     EXPECT_EQ(screen, Vec2{}) << "no main camera any more";
-    rt.hooks().input = [](Runtime& r) { r.input().pointer_down({270, 480}); };  // mid-screen
+    rt.hooks().input.add([](Runtime& r) { r.input().pointer_down({270, 480}); });  // mid-screen
     button->transform().set_local_position({0, 0, 0});
     frames(2);
     EXPECT_EQ(take_lines(), Lines{});

@@ -25,7 +25,7 @@ namespace {
 TEST(Display, HeadlessWithoutOffscreenOnlyKeepsTheScreenSized) {
     Runtime rt{1};
     int earlier_render_hook = 0;
-    rt.hooks().render = [&](Runtime&) { ++earlier_render_hook; };
+    rt.hooks().render.add([&](Runtime&) { ++earlier_render_hook; });
     DisplayOptions options;
     options.headless = true;
     options.width = 720;
