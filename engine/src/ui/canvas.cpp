@@ -39,9 +39,15 @@ void Canvas::OnDestroy() {
     if (auto* registry = CanvasRegistry::current()) registry->remove(*this);
 }
 
+Canvas* Canvas::on(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (c->layout_role() == LayoutRole::canvas) return static_cast<Canvas*>(c.get());
+    return nullptr;
+}
+
 Canvas* Canvas::of(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
-        if (auto* canvas = o->get_component<Canvas>()) return canvas;
+        if (auto* canvas = on(*o)) return canvas;
     return nullptr;
 }
 

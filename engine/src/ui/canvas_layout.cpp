@@ -122,7 +122,7 @@ class Collector {
         for (auto& ch : o.children()) {
             // A nested canvas is laid out (or hidden) by itself. Objects on their way out take
             // no more presses.
-            if (!shown(*ch) || ch->get_component<Canvas>()) continue;
+            if (!shown(*ch) || Canvas::on(*ch)) continue;
             lay_out(*ch, at.child(ch->transform()), inner_clip);
         }
     }

@@ -23,8 +23,9 @@ bool listed(const Canvas& canvas) {
 void walk(GameObject& o, const std::vector<Canvas*>& enabled, std::vector<Canvas*>& out) {
     if (!shown(o)) return;
     for (const auto& c : o.components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()))
-            if (listed(*canvas) &&
+        if (c->layout_role() == LayoutRole::canvas)
+            if (auto* canvas = static_cast<Canvas*>(c.get());
+                listed(*canvas) &&
                 std::find(enabled.begin(), enabled.end(), canvas) != enabled.end())
                 out.push_back(canvas);
     for (const auto& child : o.children()) walk(*child, enabled, out);
