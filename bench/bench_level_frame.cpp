@@ -1,6 +1,8 @@
 // A whole headless frame of the rope benchmark level (see level_bench.hpp): input, physics with
 // the hand dragged to and fro past a post so the rope wraps round it and unwraps on every sweep,
-// the rope's casts, the level's components and the interface, without drawing.
+// the rope's casts, the level's components and the interface, without drawing. Run with the
+// outside services (Arg 1: remote configuration, consent, online services, once they have
+// answered) and without (Arg 0).
 #include <benchmark/benchmark.h>
 
 #include "level_bench.hpp"
@@ -10,7 +12,7 @@ namespace {
 void BM_LevelFrame(benchmark::State& state) {
     bench::LevelBench level;
     std::string error;
-    if (!level.start(/*drawn=*/false, error)) {
+    if (!level.start(/*drawn=*/false, error, /*with_services=*/state.range(0) == 1)) {
         state.SkipWithError(("cannot start the level: " + error).c_str());
         return;
     }
@@ -30,7 +32,7 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["unwraps_per_sweep"] =
         sweeps > 0 ? static_cast<double>(bends.unwraps()) / sweeps : 0;
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->ArgName("services")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,7 +3,10 @@
 // runs it, with a post on the line from the anchor to the hand's sweep and small walls along the
 // bottom up to 40, and the hand held and swept to and fro past the post, so the rope wraps round
 // it and unwraps again on every sweep.
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -22,7 +25,13 @@
 #include "engine/ui/event_system.hpp"
 #include "gameplay/rope.hpp"
 #include "platform/analytics.hpp"
+#include "platform/services.hpp"
 #include "register_components.hpp"
+#include "services/ads_calling_manager.hpp"
+#include "services/ads_manager.hpp"
+#include "services/fire_base_initialization.hpp"
+#include "services/gdpr_script.hpp"
+#include "services/initialize_gaming_services.hpp"
 
 namespace bench {
 
@@ -32,11 +41,22 @@ class LevelBench {
     static constexpr float kDt = 1.0f / 60;
 
     /// `drawn`: every frame is drawn off-screen into a 540x960 surface, as a window shows it.
-    bool start(bool drawn, std::string& error) {
+    /// `with_services`: the outside services run too (remote configuration, consent, online
+    /// services), on the splash's services object, once they have answered.
+    bool start(bool drawn, std::string& error, bool with_services = false) {
         register_once();
         const std::string content = GRABLINE_CONTENT_DIR;
         if (!engine::load_content_settings(content, error)) return false;
-        rt.set_prefs(engine::Prefs::in_memory());
+        if (with_services) {
+            // The services keep tables of their own beside the store's: a file, not memory.
+            store_ = std::filesystem::temp_directory_path() /
+                     ("grabline-bench-" + std::to_string(::getpid()) + ".sqlite");
+            auto prefs = engine::Prefs::open(store_.string(), &error);
+            if (!prefs) return false;
+            rt.set_prefs(std::move(prefs));
+        } else {
+            rt.set_prefs(engine::Prefs::in_memory());
+        }
         platform::Analytics::install(rt, std::nullopt);
         engine::DisplayOptions display;
         display.headless = true;
@@ -46,6 +66,7 @@ class LevelBench {
         engine::install_audio(rt, true);
         engine::install_ui(rt);
         engine::install_physics(rt);
+        if (with_services && !platform::install_services(rt, {}, error)) return false;
         const auto order = engine::read_build_order(content, error);
         if (!error.empty()) return false;
         rt.scenes().set_build_order(order);
@@ -58,6 +79,15 @@ class LevelBench {
         if (!rt.load_scene_now(order[static_cast<std::size_t>(index)], index, error)) return false;
         fill_level();
         rt.run_frame(kDt);
+        if (with_services) {
+            engine::GameObject& services = rt.scenes().active()->create_object("Services");
+            services.add_component<game::adsManager>();
+            services.add_component<game::FireBaseInitialization>();
+            services.add_component<game::GDPRScript>();
+            services.add_component<game::AdsCallingManager>();
+            services.add_component<game::InitializeGamingServices>();
+            for (int i = 0; i < 180; ++i) rt.run_frame(kDt);
+        }
         camera_ = engine::Camera::main();
         if (!camera_) {
             error = "the level has no main camera";
@@ -79,6 +109,13 @@ class LevelBench {
     }
 
     long frames() const { return frame_; }
+
+    ~LevelBench() {
+        if (store_.empty()) return;
+        std::error_code ignored;
+        for (const char* tail : {"", "-wal", "-shm"})
+            std::filesystem::remove(store_.string() + tail, ignored);
+    }
 
     engine::Runtime rt{7};
 
@@ -130,6 +167,7 @@ class LevelBench {
     }
 
     static constexpr int kWallLayer = 8;
+    std::filesystem::path store_;
     engine::Camera* camera_ = nullptr;
     bool pressed_ = false;
     long frame_ = 0;

@@ -139,7 +139,8 @@ def main():
         base = statistics.median(r[1] for r in short)
         per_frame = Spread([(r[1] - base) / 300 for r in long_])
         print(f"benchmarks ({REPETITIONS} repetitions each)...", flush=True)
-        level = google_benchmark("bench_level_frame", ["BM_LevelFrame"])["BM_LevelFrame"]
+        level = google_benchmark("bench_level_frame",
+                                 ["BM_LevelFrame/services:0"])["BM_LevelFrame/services:0"]
         anchors = google_benchmark("bench_anchors",
                                    ["BM_RawBox2dFrame", "BM_RawSqliteFiveWritesCommitted"])
         rope = google_benchmark("bench_rope", ["BM_RopeFrameStep"])["BM_RopeFrameStep"]

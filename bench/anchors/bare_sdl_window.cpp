@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
     const bool headless = argc > 1 && std::strcmp(argv[1], "--headless") == 0;
     const std::string picture = std::string(GRABLINE_CONTENT_DIR) + "/resources/Level/bg_night.svg";
 
+    // The software renderer on the window's own framebuffer, as the game asks for: without the
+    // second hint SDL would put the window's pixels through OpenGL (and load a GL driver).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(headless ? 0 : SDL_INIT_VIDEO) != 0) return fail("SDL_Init");
     SDL_Window* window = nullptr;
     SDL_Surface* target = nullptr;

@@ -1,7 +1,5 @@
 #include "engine/core/component.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/game_object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/runtime.hpp"
@@ -46,7 +44,5 @@ void Component::start_sequence(Sequence s) {
 void Component::stop_all_sequences() {
     if (Runtime::has_current()) Runtime::current().end_sequences_of(*this);
 }
-
-void Component::report(nlohmann::json&) const {}
 
 }  // namespace engine

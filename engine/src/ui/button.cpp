@@ -5,18 +5,17 @@
 #include "engine/core/game_object.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "ui/report_key.hpp"
 
 namespace engine {
 
 void Button::describe(TypeBuilder<Button>& t) {
-    t.field("size", &Button::size)
-        .field("interactable", &Button::interactable)
-        .field("onClick", &Button::onClick)
-        .field("targetGraphic", &Button::targetGraphic)
-        .field("normalColor", &Button::normalColor)
-        .field("pressedColor", &Button::pressedColor)
-        .field("disabledColor", &Button::disabledColor)
+    t.setting("size", &Button::size)
+        .setting("interactable", &Button::interactable)
+        .setting("onClick", &Button::onClick)
+        .setting("targetGraphic", &Button::targetGraphic)
+        .setting("normalColor", &Button::normalColor)
+        .setting("pressedColor", &Button::pressedColor)
+        .setting("disabledColor", &Button::disabledColor)
         .operation("Click", &Button::Click);
 }
 
@@ -37,11 +36,6 @@ Image* Button::target_image() const {
 Rect Button::local_rect() const {
     if (const auto* rt = RectTransform::of(game_object())) return rt->rect();
     return {-size.x / 2, -size.y / 2, size.x, size.y};
-}
-
-void Button::report(nlohmann::json& out) const {
-    nlohmann::json& buttons = out["buttons"];
-    buttons[unique_report_key(buttons, game_object().path())] = {{"interactable", interactable}};
 }
 
 }  // namespace engine

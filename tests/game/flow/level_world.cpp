@@ -12,6 +12,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/device/device_services.hpp"
 #include "engine/render/resources.hpp"
+#include "register_components.hpp"
 
 namespace game::test {
 
@@ -68,6 +69,8 @@ LevelWorld::LevelWorld(LevelWorldOptions options) : rt(options.seed), options_(s
     previous_resources_root_ = engine::Resources::root();
     engine::Resources::set_root(sounds_.string());
 
+    // The state dump lists the components by their registered types.
+    register_components();
     engine::DeviceOverrides device;
     device.offline = options_.offline;
     device.system_memory_mb = options_.system_memory_mb;

@@ -197,6 +197,7 @@ TEST_F(MainMenuTest, SoundToggleStoresAndClicksOnTheWayOn) {
 
     m.menu->SoundFunc(true);
     EXPECT_TRUE(m.click->isPlaying()) << "the switch's own click";
+    EXPECT_FLOAT_EQ(m.click->playing_volume(), 1.0f) << "the click starts at the new volume";
     EXPECT_FLOAT_EQ(m.click->volume, 1.0f);
     EXPECT_FLOAT_EQ(m.menu->Volume, 1.0f);
     EXPECT_TRUE(MainMenu::Sound);

@@ -51,9 +51,6 @@ class Component : public Object {
     void start_sequence(Sequence s);
     void stop_all_sequences();
 
-    /// Adds this component's state to the `report` object of --state-out.
-    virtual void report(nlohmann::json& out) const;
-
     /// Overridden by the interface's layout types only.
     virtual LayoutRole layout_role() const { return LayoutRole::none; }
 

@@ -15,6 +15,8 @@ void write(Level level, std::string_view text);
 bool set_file(const std::string& path, std::string* error = nullptr);
 /// Lowest level that is written; debug lines are off by default.
 void set_min_level(Level level);
+/// Whether a line of this level goes anywhere (to skip building an expensive one).
+bool enabled(Level level);
 
 /// Lets tests read what was logged: every line is also kept in memory while capturing.
 void begin_capture();

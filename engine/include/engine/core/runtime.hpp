@@ -95,23 +95,9 @@ class Runtime {
 
     /// The scene of objects that survive loads (created on first use).
     Scene& persistent_scene();
-    /// Every scene whose objects run: the persistent one first, then the active one. A small
-    /// list by value, so asking for it every frame allocates nothing.
-    class RunningScenes {
-      public:
-        void add(Scene* scene) { list_[count_++] = scene; }
-        Scene* const* begin() const { return list_.data(); }
-        Scene* const* end() const { return list_.data() + count_; }
-        std::size_t size() const { return count_; }
-        bool empty() const { return count_ == 0; }
-        Scene* operator[](std::size_t i) const { return list_[i]; }
-        operator std::span<Scene* const>() const { return {list_.data(), count_}; }
-
-      private:
-        std::array<Scene*, 2> list_{};
-        std::size_t count_ = 0;
-    };
-    RunningScenes running_scenes();
+    /// Every scene whose objects run: the persistent one first, then the active one.
+    /// Valid until the next call; builds no list (it runs every frame).
+    std::span<Scene* const> running_scenes();
 
     /// Makes `scene` the active scene at once: the old active scene is destroyed (its
     /// objects' OnDisable and OnDestroy run, their sequences end), the new one's objects are
@@ -158,9 +144,6 @@ class Runtime {
     bool quit_requested() const { return quit_requested_; }
     void request_quit() { quit_requested_ = true; }
 
-    /// Adds components' self reports and the scene to a state dump.
-    nlohmann::json report() const;
-
   private:
     struct RunningSequence;
     // The steps of the frame, in the order frame_order() gives them.
@@ -199,6 +182,7 @@ class Runtime {
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::unique_ptr<Scene> active_scene_;
     std::unique_ptr<Scene> persistent_scene_;
+    std::array<Scene*, 2> running_{};  // what running_scenes() hands out
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<Ref<GameObject>> destroy_objects_;
     std::vector<Ref<Component>> destroy_components_;

@@ -7,8 +7,10 @@
 //    {"frame": 60, "key": "Escape"},
 //    {"frame": 70, "clock": "+4h"}]
 // Pointer and touch events give exactly one of "world" (world units) or "screen" (pixels);
-// a touch may name its finger ("finger": 1, default 0) for multi-touch. A clock event moves the
-// calendar only (see engine/core/calendar_clock.hpp): a sign, then Nd, Nh, Nm, Ns in that order.
+// a touch may name its finger ("finger": 1, default 0) for multi-touch. A held pointer is also
+// touch 0 while no touch is down, as the mouse is on the desktop (see Input). A clock event moves
+// the calendar only (see engine/core/calendar_clock.hpp): a sign, then Nd, Nh, Nm, Ns in that
+// order.
 #include "engine/input/input.hpp"
 #include "engine/math/vec.hpp"
 

@@ -45,7 +45,6 @@ class Button : public Component {
     Rect local_rect() const;
 
     void OnDisable() override { pressed_ = false; }
-    void report(nlohmann::json& out) const override;
 
   private:
     bool pressed_ = false;
