@@ -3,30 +3,19 @@
 // runs it, with a post on the line from the anchor to the hand's sweep and small walls along the
 // bottom up to 40, and the hand held and swept to and fro past the post, so the rope wraps round
 // it and unwraps again on every sweep.
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <string>
 
-#include "engine/anim/anim_system.hpp"
-#include "engine/audio/audio_system.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/scene_loader.hpp"
-#include "engine/device/device_services.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/physics_system.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/display.hpp"
+#include "engine/setup.hpp"
 #include "engine/store/prefs.hpp"
-#include "engine/ui/event_system.hpp"
 #include "gameplay/rope.hpp"
-#include "platform/analytics.hpp"
-#include "platform/services.hpp"
-#include "register_components.hpp"
+#include "runtime_setup.hpp"
 #include "services/ads_calling_manager.hpp"
 #include "services/ads_manager.hpp"
 #include "services/fire_base_initialization.hpp"
@@ -44,33 +33,14 @@ class LevelBench {
     /// `with_services`: the outside services run too (remote configuration, consent, online
     /// services), on the splash's services object, once they have answered.
     bool start(bool drawn, std::string& error, bool with_services = false) {
-        register_once();
-        const std::string content = GRABLINE_CONTENT_DIR;
-        if (!engine::load_content_settings(content, error)) return false;
-        if (with_services) {
-            // The services keep tables of their own beside the store's: a file, not memory.
-            store_ = std::filesystem::temp_directory_path() /
-                     ("grabline-bench-" + std::to_string(::getpid()) + ".sqlite");
-            auto prefs = engine::Prefs::open(store_.string(), &error);
-            if (!prefs) return false;
-            rt.set_prefs(std::move(prefs));
-        } else {
-            rt.set_prefs(engine::Prefs::in_memory());
-        }
-        platform::Analytics::install(rt, std::nullopt);
-        engine::DisplayOptions display;
-        display.headless = true;
-        display.offscreen = drawn;
-        if (!engine::install_display(rt, display, error)) return false;
-        engine::install_device(rt, {}, true);
-        engine::install_audio(rt, true);
-        engine::install_ui(rt);
-        engine::install_physics(rt);
-        if (with_services && !platform::install_services(rt, {}, error)) return false;
-        const auto order = engine::read_build_order(content, error);
-        if (!error.empty()) return false;
-        rt.scenes().set_build_order(order);
-        engine::install_scene_loader(rt.scenes(), content);
+        rt.set_prefs(engine::Prefs::in_memory());
+        game::RuntimeOptions setup;
+        setup.engine.purpose = engine::RunPurpose::Headless;
+        setup.engine.offscreen = drawn;
+        setup.content_dir = GRABLINE_CONTENT_DIR;
+        if (with_services) setup.services = platform::ServiceOptions{};
+        if (!game::setup_runtime(rt, setup, error)) return false;
+        const auto& order = rt.scenes().build_order();
         const int index = rt.scenes().build_index_of("Level03");
         if (index < 0) {
             error = "no Level03 in the build order";
@@ -110,28 +80,9 @@ class LevelBench {
 
     long frames() const { return frame_; }
 
-    ~LevelBench() {
-        if (store_.empty()) return;
-        std::error_code ignored;
-        for (const char* tail : {"", "-wal", "-shm"})
-            std::filesystem::remove(store_.string() + tail, ignored);
-    }
-
     engine::Runtime rt{7};
 
   private:
-    static void register_once() {
-        static bool done = false;
-        if (done) return;
-        done = true;
-        engine::register_render_components();
-        engine::register_physics_components();
-        engine::register_audio_components();
-        engine::register_ui_components();
-        engine::register_anim_components();
-        game::register_components();
-    }
-
     void fill_level() {
         engine::Scene& scene = *rt.scenes().active();
         engine::GameObject& post = scene.create_object("Post");
@@ -167,7 +118,6 @@ class LevelBench {
     }
 
     static constexpr int kWallLayer = 8;
-    std::filesystem::path store_;
     engine::Camera* camera_ = nullptr;
     bool pressed_ = false;
     long frame_ = 0;

@@ -11,23 +11,15 @@
 #include <new>
 #include <string>
 
-#include "engine/anim/anim_system.hpp"
-#include "engine/audio/audio_system.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/layers.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/scene_loader.hpp"
-#include "engine/device/device_services.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/physics_system.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/display.hpp"
+#include "engine/setup.hpp"
 #include "engine/store/prefs.hpp"
-#include "engine/ui/event_system.hpp"
 #include "gameplay/rope.hpp"
-#include "platform/analytics.hpp"
-#include "register_components.hpp"
+#include "runtime_setup.hpp"
 
 namespace {
 
@@ -122,15 +114,6 @@ namespace {
 
 const std::string kContent = GRABLINE_CONTENT_DIR;
 
-void register_everything() {
-    engine::register_render_components();
-    engine::register_physics_components();
-    engine::register_audio_components();
-    engine::register_ui_components();
-    engine::register_anim_components();
-    game::register_components();
-}
-
 class SteadyFrame : public ::testing::TestWithParam<bool> {
   protected:
     /// Drawn: every frame is drawn off-screen as a window would show it (SDL's own work uses
@@ -138,23 +121,14 @@ class SteadyFrame : public ::testing::TestWithParam<bool> {
     bool drawn() const { return GetParam(); }
 
     void SetUp() override {
-        register_everything();
         std::string error;
-        ASSERT_TRUE(engine::load_content_settings(kContent, error)) << error;
         rt.set_prefs(engine::Prefs::in_memory());
-        platform::Analytics::install(rt, std::nullopt);
-        engine::DisplayOptions display;
-        display.headless = true;
-        display.offscreen = drawn();
-        ASSERT_TRUE(engine::install_display(rt, display, error)) << error;
-        engine::install_device(rt, {}, true);
-        engine::install_audio(rt, true);
-        engine::install_ui(rt);
-        engine::install_physics(rt);
-        const auto order = engine::read_build_order(kContent, error);
-        ASSERT_TRUE(error.empty()) << error;
-        rt.scenes().set_build_order(order);
-        engine::install_scene_loader(rt.scenes(), kContent);
+        game::RuntimeOptions setup;
+        setup.engine.purpose = engine::RunPurpose::Headless;
+        setup.engine.offscreen = drawn();
+        setup.content_dir = kContent;
+        ASSERT_TRUE(game::setup_runtime(rt, setup, error)) << error;
+        const auto& order = rt.scenes().build_order();
         const int index = rt.scenes().build_index_of("Level03");
         ASSERT_GE(index, 0);
         ASSERT_TRUE(rt.load_scene_now(order[static_cast<std::size_t>(index)], index, error))

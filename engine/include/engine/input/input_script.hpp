@@ -10,7 +10,8 @@
 // a touch may name its finger ("finger": 1, default 0) for multi-touch. A held pointer is also
 // touch 0 while no touch is down, as the mouse is on the desktop (see Input). A clock event moves
 // the calendar only (see engine/core/calendar_clock.hpp): a sign, then Nd, Nh, Nm, Ns in that
-// order.
+// order. Events are listed in frame order (one listed before the frame of the event above it
+// is refused); events of one frame take effect in their written order.
 #include "engine/input/input.hpp"
 #include "engine/math/vec.hpp"
 
@@ -85,7 +86,7 @@ class InputScript {
 /// `source_name`, the JSON path of the faulty value (e.g. "/3/pointer") and the reason.
 std::optional<InputScript> parse_input_script(std::string_view text, std::string_view source_name,
                                               std::string* error);
-/// Reads and parses a script file; errors name the file.
+/// Reads and parses a script file (a regular file of at most 16 MB); errors name the file.
 std::optional<InputScript> load_input_script(const std::string& path, std::string* error);
 
 /// The script text for `events`, which parse_input_script reads back to the same events.
