@@ -34,8 +34,7 @@ TEST(ServicesCommandLine, TheBundledConfigurationIsAppliedOnTheSecondRead) {
     const auto& report = state["report"];
     const auto& ads = report["adsManager"]["[persistent]/Services"];
     EXPECT_EQ(ads["isDataFetched"], true);
-    // Raised once by the first application, then taken by the ad manager on its next frame.
-    EXPECT_EQ(ads["RequestOnce"], false);
+    EXPECT_EQ(ads["RequestOnce"], false) << "raised by the application, taken by the ad manager";
     EXPECT_EQ(ads["BannerAdID"], "grabline-banner-bottom");
     EXPECT_EQ(ads["interstitialWinFrequency"], 3);
     EXPECT_EQ(report["AppOpenAdManager"]["[persistent]/Services"]["isAppOpenEnabled"], true);
