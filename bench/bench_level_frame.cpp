@@ -1,7 +1,9 @@
 // A whole headless frame of a real level (the shipped Level03 with extra walls to 40): input,
 // physics with the hand dragged through the maze, the rope's casts, the level's components
 // and the interface, without drawing. Run with the outside services (Arg 1: remote
-// configuration, consent, online services, once they have answered) and without (Arg 0).
+// configuration, consent, online services, once they have answered) and without (Arg 0); and,
+// with the services, with the house ad network and its bottom banner shown (ads 1) and without
+// an ad network (ads 0).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/store/prefs.hpp"
 #include "gameplay/rope.hpp"
+#include "platform/house_ads.hpp"
 #include "runtime_setup.hpp"
 #include "services/ads_calling_manager.hpp"
 #include "services/ads_manager.hpp"
@@ -25,19 +28,19 @@ namespace {
 
 const std::string kContent = GRABLINE_CONTENT_DIR;
 
-void BM_LevelFrame(benchmark::State& state) {
+void level_frame(benchmark::State& state, bool with_services, bool with_ads) {
     engine::Runtime rt(7);
     rt.set_prefs(engine::Prefs::in_memory());
     game::RuntimeOptions setup;
     setup.engine.purpose = engine::RunPurpose::Headless;
     setup.content_dir = kContent;
     std::string error;
-    const bool with_services = state.range(0) == 1;
     if (with_services) setup.services = platform::ServiceOptions{};
     if (!game::setup_runtime(rt, setup, error)) {
         state.SkipWithError(("cannot set the runtime up: " + error).c_str());
         return;
     }
+    if (with_ads) platform::HouseAdNetwork::install(rt, platform::HouseAdOptions{});
     const auto& order = rt.scenes().build_order();
     const int index = rt.scenes().build_index_of("Level03");
     if (index < 0 || !rt.load_scene_now(order[static_cast<std::size_t>(index)], index, error)) {
@@ -70,6 +73,14 @@ void BM_LevelFrame(benchmark::State& state) {
         services.add_component<game::InitializeGamingServices>();
         for (int i = 0; i < 180; ++i) rt.run_frame(1.0f / 60);
     }
+    if (with_ads) {
+        game::adsManager::Instance->RequestBannerAd();
+        for (int i = 0; i < 90; ++i) rt.run_frame(1.0f / 60);
+        if (!(platform::AdNetwork::current().bottom_banner_height() > 0)) {
+            state.SkipWithError("the bottom banner is not shown");
+            return;
+        }
+    }
 
     engine::Camera* camera = engine::Camera::main();
     auto world_to_screen = [&](float x, float y) {
@@ -97,7 +108,14 @@ void BM_LevelFrame(benchmark::State& state) {
     const auto& rope = game::Rope::_instance;
     state.counters["bends"] = rope ? static_cast<double>(rope->ropePositions().size()) - 2 : -1;
 }
+void BM_LevelFrame(benchmark::State& state) {
+    level_frame(state, state.range(0) == 1, false);
+}
+void BM_LevelFrameAds(benchmark::State& state) {
+    level_frame(state, true, state.range(0) == 1);
+}
 BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->ArgName("services")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameAds)->Arg(0)->Arg(1)->ArgName("ads")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -65,9 +65,12 @@ class Game:
         # moment can refuse the first connection; the game says so and ends, and is started again.
         for attempt in range(3):
             self.log = open(os.path.join(self.work, "game%d.log" % run), "w")
+            # No ad fills: a bottom banner would lift the screens away from the taps planned
+            # here on the whole screen (the ads are played by tests/app/ads_command_line_test).
             self.proc = subprocess.Popen(
                 [self.binary, "--prefs", self.prefs, "--events-out", self.events, "--state-out",
-                 self.state], env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+                 self.state, "--ads", "nofill"], env=self.env, stdout=self.log,
+                stderr=subprocess.STDOUT)
             self.window = None
             deadline = time.monotonic() + WAIT_LIMIT
             while time.monotonic() < deadline and self.proc.poll() is None:
