@@ -154,16 +154,16 @@ class Game:
         return all(abs(a - b) <= tolerance for a, b in zip(self.pixel(image, x, y), colour))
 
     def find_in(self, image, colour, centre, radius, tolerance=30):
-        """Whether a pixel within `radius` of `centre` shows `colour`."""
+        """A pixel within `radius` of `centre` that shows `colour` (x, y), or None."""
         if not image:
-            return False
+            return None
         w, h, _ = image
         cx, cy = centre
         for y in range(max(0, cy - radius), min(h, cy + radius + 1), 2):
             for x in range(max(0, cx - radius), min(w, cx + radius + 1), 2):
                 if all(abs(a - b) <= tolerance for a, b in zip(self.pixel(image, x, y), colour)):
-                    return True
-        return False
+                    return x, y
+        return None
 
     def finds(self, colour, centre, radius, tolerance=30):
         return self.find_in(self.capture(), colour, centre, radius, tolerance)
@@ -346,10 +346,11 @@ def play(game, content):
 
     # Home opens the grid; Escape goes back to the menu's own page.
     first_level = canvas_to_window(-325, 280)
-    game.wait_for("the level grid", lambda: game.shows(*first_level, hex_colour("#5a67d8"), 50))
+    # A bottom banner may lift the safe area a little: look near the button, not on one pixel.
+    game.wait_for("the level grid", lambda: game.finds(hex_colour("#5a67d8"), first_level, 60, 40))
     game.screenshot("grid")
     game.key("Escape")
-    game.wait_for("the menu", lambda: game.shows(*play_button, hex_colour("#48bb78"), 60))
+    game.wait_for("the menu", lambda: game.finds(hex_colour("#48bb78"), play_button, 60, 50))
     game.screenshot("menu")
 
     # Settings: sound and vibration switched, music left.
@@ -376,9 +377,9 @@ def play(game, content):
     game.key("Escape")
     game.wait_for("the settings to close", lambda: not game.shows(*sound, on, 40) and not game.shows(*sound, off, 40))
     game.key("Escape")
-    game.wait_for("the quit question", lambda: game.shows(*quit_button, hex_colour("#e53e3e"), 60))
+    game.wait_for("the quit question", lambda: game.finds(hex_colour("#e53e3e"), quit_button, 60, 50))
     game.screenshot("quit_question")
-    game.tap(*quit_button)
+    game.tap(*game.finds(hex_colour("#e53e3e"), quit_button, 60, 50))
     first = game.wait_exit()
     want = {"Sound": 0 if sound_was_on else 1, "Vibrate": 0 if vibrate_was_on else 1}
     for key, value in want.items():
@@ -392,11 +393,11 @@ def play(game, content):
     game.start(2)
     game.wait_for("the menu after the restart",
                   lambda: game.event_names().count("main_menu_screen") > menus_before)
-    game.wait_for("the menu", lambda: game.shows(*play_button, hex_colour("#48bb78"), 60))
+    game.wait_for("the menu", lambda: game.finds(hex_colour("#48bb78"), play_button, 60, 50))
     game.screenshot("menu_after_restart")
     game.key("Escape")
-    game.wait_for("the quit question", lambda: game.shows(*quit_button, hex_colour("#e53e3e"), 60))
-    game.tap(*quit_button)
+    game.wait_for("the quit question", lambda: game.finds(hex_colour("#e53e3e"), quit_button, 60, 50))
+    game.tap(*game.finds(hex_colour("#e53e3e"), quit_button, 60, 50))
     second = game.wait_exit()
     menu = second["report"]["MainMenu"]["static"]
     if menu["Sound"] != bool(want["Sound"]) or menu["Vibration"] != bool(want["Vibrate"]):
