@@ -10,7 +10,7 @@ source file:
 Outside headers allowed per layer (the C and C++ standard library is allowed everywhere):
 
     engine/src        SDL2 family, Box2D, SQLite, nlohmann-json, spdlog/fmt, fontconfig
-    platform/src      cpp-httplib, nlohmann-json, spdlog/fmt
+    platform/src      cpp-httplib, nlohmann-json
     engine/include, platform/include, game/   nlohmann-json
     app/              nlohmann-json, CLI11
     tools/, bench/, tests/                    anything
@@ -47,7 +47,7 @@ LAYERS = [
      {"SDL2", "Box2D", "SQLite", "nlohmann-json", "spdlog/fmt", "fontconfig"}),
     ("platform/include", {"engine/include", "platform/include"}, {"nlohmann-json"}),
     ("platform/src", {"engine/include", "platform/include", "platform/src"},
-     {"cpp-httplib", "nlohmann-json", "spdlog/fmt"}),
+     {"cpp-httplib", "nlohmann-json"}),
     ("game", {"engine/include", "platform/include", "game"}, {"nlohmann-json"}),
     ("app", {"engine/include", "platform/include", "game", "app"}, {"nlohmann-json", "CLI11"}),
     ("tools", ANY, ANY),
@@ -121,6 +121,7 @@ def parse_deps(text):
 def check(root, build_dir, deps_text, c_headers):
     root = os.path.realpath(root)
     violations = []
+    seen = set()  # (source, family or layer): the first header of each is the one it included
     checked = {}
     for target, deps in parse_deps(deps_text):
         paths = [os.path.normpath(os.path.join(build_dir, d)) for d in deps]
@@ -145,8 +146,9 @@ def check(root, build_dir, deps_text, c_headers):
                 inner = layer_of(rel)
                 if inner is None:  # generated files in the build folder, content
                     continue
-                if folders == ANY or inner[0] in folders:
+                if folders == ANY or inner[0] in folders or (rel_source, inner[0]) in seen:
                     continue
+                seen.add((rel_source, inner[0]))
                 violations.append(f"{rel_source} includes {rel} (layer {name} may not)")
                 continue
             if is_standard(real, c_headers):
@@ -154,8 +156,12 @@ def check(root, build_dir, deps_text, c_headers):
             family = family_of(real)
             if families == ANY or (family is not None and family in families):
                 continue
+            group = (rel_source, family or real)
+            if group in seen:
+                continue
+            seen.add(group)
             violations.append(f"{rel_source} includes {real} (layer {name} may not)")
-    return sorted(set(violations)), checked
+    return violations, checked
 
 
 def main():
