@@ -44,7 +44,6 @@ class Component : public Object {
     /// returns, this component's object is hidden or destroyed, or the component whose
     /// member operation it is gets destroyed.
     void start_sequence(Sequence s);
-    void stop_all_sequences();
 
     /// Adds this component's state to the `report` object of --state-out.
     virtual void report(nlohmann::json& out) const;

@@ -22,7 +22,6 @@ class Camera : public Component {
 
     float aspect() const;
     int pixelWidth() const;
-    int pixelHeight() const;
     /// Screen pixels (origin bottom-left, y up; z is the depth in front of the camera) to a
     /// world point. Depth 0 lands on the camera's own z.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
