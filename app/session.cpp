@@ -126,6 +126,9 @@ int run_session(const Options& o) {
         if (!write_state(*o.state_out, state_dump(rt, frames_run), error)) return fail(error);
     }
     if (!screenshot_ok) return fail(screenshot_error);
+    // A script that pressed a button that was not there did not play what it meant to; the
+    // message was logged when it happened.
+    if (!engine::scripted_input_error(rt).empty()) return 2;
     return 0;
 }
 

@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/runtime.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "ui/button_on_screen.hpp"
 #include "ui/report_key.hpp"
 
 namespace engine {
@@ -41,7 +43,13 @@ Rect Button::local_rect() const {
 
 void Button::report(nlohmann::json& out) const {
     nlohmann::json& buttons = out["buttons"];
-    buttons[unique_report_key(buttons, game_object().path())] = {{"interactable", interactable}};
+    nlohmann::json rect = nullptr;
+    if (const auto on_screen = button_on_screen(Runtime::current(), *this)) {
+        const Rect& r = on_screen->rect;
+        rect = {r.x, r.y, r.w, r.h};
+    }
+    buttons[unique_report_key(buttons, game_object().path())] = {{"interactable", interactable},
+                                                                 {"rect", rect}};
 }
 
 }  // namespace engine

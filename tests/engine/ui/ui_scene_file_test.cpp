@@ -97,8 +97,8 @@ TEST_F(UiSceneFile, TheStateDumpShowsButtonsAndImages) {
     play.add_component<Image>().fillAmount = 0.5f;
 
     const nlohmann::json report = rt.report();
-    EXPECT_EQ(report["buttons"]["Canvas/Play"], (nlohmann::json{{"interactable", true}}));
-    EXPECT_EQ(report["buttons"]["Canvas/Locked"], (nlohmann::json{{"interactable", false}}));
+    EXPECT_EQ(report["buttons"]["Canvas/Play"]["interactable"], true);
+    EXPECT_EQ(report["buttons"]["Canvas/Locked"]["interactable"], false);
     EXPECT_EQ(report["images"]["Canvas/Play"]["sprite"], "builtin:Square");
     EXPECT_FLOAT_EQ(report["images"]["Canvas/Play"]["fillAmount"].get<float>(), 0.25f);
     EXPECT_TRUE(report["images"]["Canvas/Play#2"]["sprite"].is_null());

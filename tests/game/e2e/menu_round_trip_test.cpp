@@ -12,16 +12,10 @@
 namespace app_test {
 namespace {
 
-nlohmann::json tap(int frame, int x, int y) {
-    return nlohmann::json::array({{{"frame", frame}, {"pointer", "down"}, {"screen", {x, y}}},
-                                  {{"frame", frame + 1}, {"pointer", "up"}, {"screen", {x, y}}}});
+// A press on a button by its object path, wherever the layout puts it.
+nlohmann::json press(int frame, const std::string& path) {
+    return {{"frame", frame}, {"press", path}};
 }
-
-// Screen points (540 x 960, y up) of the buttons the trip presses.
-constexpr int kPlay[] = {270, 364};
-constexpr int kNext[] = {270, 500};
-constexpr int kSkip[] = {420, 50};
-constexpr int kHome[] = {470, 905};  // top right of the play screen
 
 TEST(MenuRoundTrip, PlayWinNextSkipNextHomeOpensTheGridWithTheNextLevelsUnlocked) {
     TempDir dir;
@@ -32,7 +26,7 @@ TEST(MenuRoundTrip, PlayWinNextSkipNextHomeOpensTheGridWithTheNextLevelsUnlocked
         0);
 
     nlohmann::json script = nlohmann::json::array();
-    for (auto& e : tap(3, kPlay[0], kPlay[1])) script.push_back(e);
+    script.push_back(press(3, "Canvas/SafeArea/MainMenuPanel/Play"));
     // Level 1 is up a few frames after Play; its stored winning drag, played 30 frames late.
     std::ifstream solution(std::string(GRABLINE_CONTENT_DIR) + "/levels/solutions/level01.json");
     for (auto e : nlohmann::json::parse(solution)) {
@@ -40,10 +34,10 @@ TEST(MenuRoundTrip, PlayWinNextSkipNextHomeOpensTheGridWithTheNextLevelsUnlocked
         script.push_back(e);
     }
     // The won panel holds its buttons back for 3 s after it shows.
-    for (auto& e : tap(511, kNext[0], kNext[1])) script.push_back(e);
-    for (auto& e : tap(560, kSkip[0], kSkip[1])) script.push_back(e);
-    for (auto& e : tap(860, kNext[0], kNext[1])) script.push_back(e);
-    for (auto& e : tap(900, kHome[0], kHome[1])) script.push_back(e);
+    script.push_back(press(511, "Canvas/WonPanel/Next"));
+    script.push_back(press(560, "Canvas/SafeArea/InPlay/Skip"));
+    script.push_back(press(860, "Canvas/WonPanel/Next"));
+    script.push_back(press(900, "Canvas/SafeArea/InPlay/Home"));
     write_file(dir.file("trip.json"), script.dump());
 
     const RunResult r = run_grabline(
@@ -70,6 +64,40 @@ TEST(MenuRoundTrip, PlayWinNextSkipNextHomeOpensTheGridWithTheNextLevelsUnlocked
               (std::vector<std::string>{"main_menu_screen", "level_started_1", "level_completed_1",
                                         "level_started_2", "level_completed_2", "level_started_3",
                                         "main_menu_screen"}));
+}
+
+// A script that presses what is not there to press stops the run with exit code 2 and says
+// which script, event, frame and path.
+TEST(MenuRoundTrip, APressOnAButtonThatCannotBePressedEndsTheRun) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"unknown", "Canvas/SafeArea/MainMenuPanel/Start",
+         "there is no such object in the active scene or the persistent one"},
+        {"inactive", "Canvas/SafeArea/DailyRewards/Close", "the object is inactive"},
+        {"not interactable", "Canvas/SafeArea/LevelSelection/Pages/Page1/Level03",
+         "the button is not interactable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        nlohmann::json script = nlohmann::json::array();
+        script.push_back(press(2, "Canvas/SafeArea/MainMenuPanel/Levels"));
+        script.push_back(press(6, c.path));
+        write_file(dir.file("bad.json"), script.dump());
+        const RunResult r = run_grabline(
+            "--headless --scene MainMenu --frames 60 --prefs " + dir.file("prefs.sqlite") +
+            " --input " + dir.file("bad.json") + " --state-out " + dir.file("state.json"));
+        EXPECT_EQ(r.exit_code, 2) << r.output;
+        EXPECT_NE(r.output.find(dir.file("bad.json") + ": event /1, frame 6: cannot press \"" +
+                                c.path + "\": " + c.reason),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(read_json(dir.file("state.json"))["frame"], 6) << "the run ends in that frame";
+    }
 }
 
 }  // namespace

@@ -4,9 +4,14 @@
 //   [{"frame": 30, "pointer": "down", "world": [0.0, -2.0]},
 //    {"frame": 40, "touch": "began", "screen": [120, 300]},
 //    {"frame": 50, "focus": false},
-//    {"frame": 60, "key": "Escape"}]
+//    {"frame": 60, "key": "Escape"},
+//    {"frame": 70, "press": "Canvas/WonPanel/Next"}]
 // Pointer and touch events give exactly one of "world" (world units) or "screen" (pixels);
-// a touch may name its finger ("finger": 1, default 0) for multi-touch.
+// a touch may name its finger ("finger": 1, default 0) for multi-touch. A press names a
+// button by its object path, looked up in the active scene, then in the one that survives
+// scene changes ("[persistent]/..." looks only there): the pointer goes down at the centre of
+// the button as drawn in that frame and up in the next, so whatever is drawn over the button
+// takes it.
 #include "engine/input/input.hpp"
 #include "engine/math/vec.hpp"
 
@@ -47,7 +52,14 @@ struct ScriptedKey {
     bool operator==(const ScriptedKey&) const = default;
 };
 
-using ScriptedAction = std::variant<ScriptedPointer, ScriptedTouch, ScriptedFocus, ScriptedKey>;
+struct ScriptedPress {
+    std::string path;       // the button's object path
+    std::size_t event = 0;  // its place in the script, for messages
+    bool operator==(const ScriptedPress&) const = default;
+};
+
+using ScriptedAction =
+    std::variant<ScriptedPointer, ScriptedTouch, ScriptedFocus, ScriptedKey, ScriptedPress>;
 
 struct ScriptedEvent {
     int frame = 0;
@@ -59,15 +71,18 @@ struct ScriptedEvent {
 class InputScript {
   public:
     InputScript() = default;
-    explicit InputScript(std::vector<ScriptedEvent> events);
+    explicit InputScript(std::vector<ScriptedEvent> events, std::string source = "input script");
 
     const std::vector<ScriptedEvent>& events() const { return events_; }
     std::span<const ScriptedEvent> events_at(int frame) const;
     /// The frame of the last event, or -1 when there are none.
     int last_frame() const { return events_.empty() ? -1 : events_.back().frame; }
+    /// Where the script came from (its file), for messages.
+    const std::string& source() const { return source_; }
 
   private:
     std::vector<ScriptedEvent> events_;
+    std::string source_;
 };
 
 /// Parses script text. On failure returns nothing and sets `error` to one line naming
