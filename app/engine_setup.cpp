@@ -4,6 +4,7 @@
 
 #include "engine/anim/anim_system.hpp"
 #include "engine/audio/audio_system.hpp"
+#include "engine/core/calendar_clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/device/device_services.hpp"
@@ -12,6 +13,7 @@
 #include "engine/ui/event_system.hpp"
 #include "frontend/display_settings.hpp"
 #include "platform/screen_info.hpp"
+#include "platform/services.hpp"
 
 namespace app {
 
@@ -42,6 +44,19 @@ bool EngineSetup::start(std::string& error) {
     engine::install_ui(rt_);
     engine::install_physics(rt_);
 
+    engine::CalendarClock::install(rt_, options_.now);
+    platform::ServiceOptions services;
+    services.headless = options_.headless;
+    services.remote_config = options_.remote_config;
+    services.bundled_remote_config = options_.content_dir + "/services/remote_config.json";
+    services.services_unavailable = options_.services_unavailable;
+    services.analytics_fail = options_.analytics_fail;
+    services.consent_region =
+        options_.consent_eea ? platform::ConsentRegion::EEA : platform::ConsentRegion::Other;
+    if (options_.device_id) services.device_id = *options_.device_id;
+    services.offline = options_.offline;
+    if (!platform::install_services(rt_, services, error)) return false;
+
     platform::ScreenInfo::set_mobile(options_.mobile);
     if (options_.safe_area) {
         // The option speaks of the window; the game sees its 9:16 screen inside it, so the safe
@@ -62,7 +77,18 @@ bool EngineSetup::start(std::string& error) {
     return true;
 }
 
-void EngineSetup::before_frame(long long /*frame*/) {
+void EngineSetup::set_headless_run_length(long long frames) {
+    if (!options_.headless || !options_.screenshot) return;
+    drawn_frame_ = options_.at_frame ? *options_.at_frame : frames;
+    engine::set_frame_drawing(rt_, false);
+}
+
+void EngineSetup::before_frame(long long frame) {
+    if (drawn_frame_) {
+        const bool draw = frame == *drawn_frame_;
+        engine::set_frame_drawing(rt_, draw);
+        if (draw) last_drawn_ = frame;
+    }
     const bool awake = game::DisplaySettings::screen_never_sleeps();
     if (screen_awake_applied_ == awake) return;
     screen_awake_applied_ = awake;
@@ -95,6 +121,9 @@ bool EngineSetup::finish(long long frames_run, std::string& error) {
             return false;
         }
         screenshot_taken_ = true;
+        // A run that stopped early (the game quit) never reached the frame it was to draw.
+        if (drawn_frame_ && last_drawn_ != frames_run && frames_run > 0)
+            engine::draw_frame_now(rt_);
         if (!engine::save_screenshot(rt_, *options_.screenshot, screenshot_error_)) {
             error = screenshot_error_;
             return false;

@@ -22,8 +22,11 @@ class EngineSetup {
 
     /// Opens the output and installs the modules. False with one clear line in `error`.
     bool start(std::string& error);
+    /// A headless run of `frames` frames: its screenshot (of --at-frame, or of the last frame)
+    /// is the only frame it draws.
+    void set_headless_run_length(long long frames);
     /// Called before frame `frame` (1-based) runs: applies the game's display wishes (the screen
-    /// kept awake) when they changed.
+    /// kept awake) when they changed, and whether this frame is drawn.
     void before_frame(long long frame);
     /// How long a frame of the window's loop lasts: the game's target frame rate, or 60 a second
     /// when it asks for none.
@@ -38,6 +41,8 @@ class EngineSetup {
     engine::Runtime& rt_;
     const Options& options_;
     bool screenshot_taken_ = false;
+    std::optional<long long> drawn_frame_;  // headless: the one frame drawn
+    long long last_drawn_ = 0;
     std::optional<bool> screen_awake_applied_;
     std::string screenshot_error_;
 };

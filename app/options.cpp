@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "engine/core/calendar_clock.hpp"
+#include "platform/services.hpp"
+
 namespace app {
 
 #ifndef GRABLINE_CONTENT_DIR
@@ -57,6 +60,22 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
     cli.add_option("--content", o.content_dir, "Folder of the game's content")
         ->check(CLI::ExistingDirectory);
 
+    cli.add_option("--remote-config", o.remote_config,
+                   "Remote configuration source: a JSON file, or an http:// address on this "
+                   "machine (default: none headless, the bundled one in a window)");
+    std::string services;
+    cli.add_option("--services", services, "\"unavailable\": the services' dependency check fails")
+        ->check(CLI::IsMember({"available", "unavailable"}));
+    cli.add_flag("--analytics-fail", o.analytics_fail, "The analytics service refuses every event");
+    std::string region = "other";
+    cli.add_option("--consent-region", region,
+                   "Where the player is for consent: eea (asked) or other (default, not asked)")
+        ->check(CLI::IsMember({"eea", "other"}));
+    cli.add_option("--device-id", o.device_id,
+                   "The device's hashed id, 32 hexadecimal digits (default: not a test device)");
+    std::string now;
+    cli.add_option("--now", now, "The calendar at start, UTC, e.g. 2026-12-24T10:00:00Z");
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -91,6 +110,34 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
             return std::nullopt;
         }
         o.safe_area = a;
+    }
+    o.services_unavailable = services == "unavailable";
+    o.consent_eea = region == "eea";
+    if (o.device_id) {
+        if (const std::string problem = platform::device_id_problem(*o.device_id);
+            !problem.empty()) {
+            std::fprintf(stderr, "--device-id: %s\n", problem.c_str());
+            exit_code = 2;
+            return std::nullopt;
+        }
+    }
+    if (o.remote_config) {
+        std::string why;
+        if (!platform::RemoteConfigSource::parse(*o.remote_config, &why)) {
+            std::fprintf(stderr, "--remote-config: %s\n", why.c_str());
+            exit_code = 2;
+            return std::nullopt;
+        }
+    }
+    if (!now.empty()) {
+        std::string why;
+        const auto instant = engine::CalendarClock::parse_instant(now, &why);
+        if (!instant) {
+            std::fprintf(stderr, "--now: %s\n", why.c_str());
+            exit_code = 2;
+            return std::nullopt;
+        }
+        o.now = *instant;
     }
     if (o.at_frame && !o.screenshot) {
         std::fprintf(stderr, "--at-frame needs --screenshot\n");

@@ -33,6 +33,14 @@ struct Options {
     bool mobile = false;
     std::string content_dir;
     bool debug_log = false;
+    /// Where remote configuration comes from: a file or an http:// address on this machine.
+    std::optional<std::string> remote_config;
+    bool services_unavailable = false;
+    bool analytics_fail = false;
+    bool consent_eea = false;
+    std::optional<std::string> device_id;
+    /// The calendar at start, seconds since the epoch (UTC); the system clock without it.
+    std::optional<long long> now;
 };
 
 /// Parses argv. Returns the options, or nothing with `exit_code` set (0 after --help, 2 for

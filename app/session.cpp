@@ -96,6 +96,7 @@ int run_session(const Options& o) {
     if (o.headless) {
         const long long frames =
             o.frames ? *o.frames : default_headless_frames(o, script ? &*script : nullptr);
+        setup.set_headless_run_length(frames);
         for (; frames_run < frames && !rt.quit_requested(); ++frames_run) {
             setup.before_frame(frames_run + 1);
             rt.run_frame(o.dt);

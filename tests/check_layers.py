@@ -9,8 +9,10 @@ source file:
 
 Outside headers allowed per layer (the C and C++ standard library is allowed everywhere):
 
-    engine/src        SDL2 family, Box2D, SQLite, nlohmann-json, spdlog/fmt, fontconfig
-    platform/src      cpp-httplib, nlohmann-json
+    engine/src        SDL2 family, Box2D, SQLite, nlohmann-json, spdlog/fmt, fontconfig,
+                      Ogg Vorbis (the audio backend)
+    platform/src      cpp-httplib and what it is built with (OpenSSL, zlib, brotli),
+                      nlohmann-json, spdlog/fmt
     engine/include, platform/include, game/   nlohmann-json
     app/              nlohmann-json, CLI11
     tools/, bench/, tests/                    anything
@@ -36,7 +38,13 @@ FAMILIES = {
     "fontconfig": ("fontconfig/",),
     "CLI11": ("CLI/",),
     "cpp-httplib": ("httplib.h",),
+    "Ogg Vorbis": ("vorbis/", "ogg/"),
+    # What Debian's cpp-httplib is built to use: TLS and compressed bodies.
+    "OpenSSL": ("openssl/",),
+    "zlib": ("zlib.h", "zconf.h"),
+    "brotli": ("brotli/",),
 }
+HTTPLIB_NEEDS = {"cpp-httplib", "OpenSSL", "zlib", "brotli"}
 
 ANY = "any"
 # The layers of the tree, most specific folder first, with what each may include: folders of
@@ -44,10 +52,10 @@ ANY = "any"
 LAYERS = [
     ("engine/include", {"engine/include"}, {"nlohmann-json"}),
     ("engine/src", {"engine/include", "engine/src"},
-     {"SDL2", "Box2D", "SQLite", "nlohmann-json", "spdlog/fmt", "fontconfig"}),
+     {"SDL2", "Box2D", "SQLite", "nlohmann-json", "spdlog/fmt", "fontconfig", "Ogg Vorbis"}),
     ("platform/include", {"engine/include", "platform/include"}, {"nlohmann-json"}),
     ("platform/src", {"engine/include", "platform/include", "platform/src"},
-     {"cpp-httplib", "nlohmann-json"}),
+     HTTPLIB_NEEDS | {"nlohmann-json", "spdlog/fmt"}),
     ("game", {"engine/include", "platform/include", "game"}, {"nlohmann-json"}),
     ("app", {"engine/include", "platform/include", "game", "app"}, {"nlohmann-json", "CLI11"}),
     ("tools", ANY, ANY),
@@ -97,6 +105,17 @@ def family_of(header):
         if any(inner == p or (p.endswith("/") and inner.startswith(p)) for p in prefixes):
             return family
     return None
+
+
+def library_of(header):
+    """An unknown outside header's library: its folder under the include root, or itself."""
+    for root in OUTSIDE_ROOTS:
+        if header.startswith(root):
+            parts = header[len(root):].split("/")
+            if len(parts) > 1 and parts[0].endswith("-linux-gnu"):
+                parts = parts[1:]
+            return root + parts[0] if len(parts) > 1 else header
+    return header
 
 
 def is_standard(header, c_headers):
@@ -156,7 +175,7 @@ def check(root, build_dir, deps_text, c_headers):
             family = family_of(real)
             if families == ANY or (family is not None and family in families):
                 continue
-            group = (rel_source, family or real)
+            group = (rel_source, family or library_of(real))
             if group in seen:
                 continue
             seen.add(group)

@@ -36,6 +36,12 @@ CASES = [
      "/usr/include/SDL2/SDL_image.h", True),
     ("engine sources see no web server", "engine/src/core/a.cpp", "/usr/include/httplib.h", False),
     ("platform sources see the web server", "platform/src/a.cpp", "/usr/include/httplib.h", True),
+    ("platform sources see what the web server is built with", "platform/src/a.cpp",
+     "/usr/include/openssl/ssl.h", True),
+    ("engine sources see Ogg Vorbis", "engine/src/audio/a.cpp", "/usr/include/vorbis/codec.h",
+     True),
+    ("engine sources see no OpenSSL", "engine/src/core/a.cpp", "/usr/include/openssl/ssl.h",
+     False),
     ("platform sources see no SDL", "platform/src/a.cpp", "/usr/include/SDL2/SDL.h", False),
     ("platform sees no private engine header", "platform/src/a.cpp", "engine/src/core/w.hpp",
      False),
@@ -76,12 +82,14 @@ class LayerRules(unittest.TestCase):
 
     def test_one_line_per_library_and_source(self):
         text = self.listing("game/a.cpp", "/usr/include/box2d/box2d.h",
-                            "/usr/include/box2d/b2_body.h", "/usr/include/SDL2/SDL.h")
+                            "/usr/include/box2d/b2_body.h", "/usr/include/SDL2/SDL.h",
+                            "/usr/include/png/png.h", "/usr/include/png/pngconf.h")
         text += self.listing("game/b.cpp", "/usr/include/box2d/box2d.h")
         violations, checked = check_layers.check(self.root, self.build, text, C_HEADERS)
         self.assertEqual(violations, [
             "game/a.cpp includes /usr/include/box2d/box2d.h (layer game may not)",
             "game/a.cpp includes /usr/include/SDL2/SDL.h (layer game may not)",
+            "game/a.cpp includes /usr/include/png/png.h (layer game may not)",
             "game/b.cpp includes /usr/include/box2d/box2d.h (layer game may not)",
         ])
         self.assertEqual(checked, {"game": 2})

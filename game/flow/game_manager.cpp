@@ -10,6 +10,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/camera.hpp"
+#include "flow/saturating.hpp"
 #include "flow/stored_keys.hpp"
 #include "frontend/main_menu.hpp"
 #include "gameplay/rope.hpp"
@@ -77,6 +78,7 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
         .operation("NextLevel", &GameManager::NextLevel)
         .operation("Restart", &GameManager::Restart)
         .operation("Home", &GameManager::Home)
+        .operation("LeaveLevel", &GameManager::LeaveLevel)
         .operation("SkipLevel", &GameManager::SkipLevel)
         .operation("Hint", &GameManager::Hint)
         .operation("SendLogs", &GameManager::SendLogs);
@@ -195,7 +197,7 @@ void GameManager::show_result_panel(LevelOutcome outcome) {
     }
     if (GameFailed) GameFailed->set_active(true);
     if (auto ads = adsManager::Instance)
-        ads->SendLogs("level_failed_" + std::to_string(last_completed_level() + 1));
+        ads->SendLogs("level_failed_" + std::to_string(saturating_add(last_completed_level(), 1)));
 }
 
 // ---- buttons ---------------------------------------------------------------------------------
@@ -215,7 +217,7 @@ void GameManager::NextLevel(const std::string& /*_name*/) {
         return;
     }
     keys::GameComplete.set(1);
-    keys::AfterHund.set(keys::AfterHund.get() + 1);
+    keys::AfterHund.set(saturating_add(keys::AfterHund.get(), 1));
     engine::scenes().load_async(
         engine::random().range_int_inclusive(kEndlessFirstBuildIndex, kEndlessLastBuildIndex));
 }
@@ -240,6 +242,18 @@ void GameManager::Home() {
 engine::Sequence GameManager::HomeChalo() {
     co_await engine::wait_seconds(kLeaveSeconds);
     if (hand_is_free()) engine::scenes().load_async("MainMenu");
+}
+
+void GameManager::LeaveLevel() {
+    keys::ComesFromGamePlay.set(1);
+    engine::time().set_time_scale(1.0f);
+    play_click();
+    start_sequence(LeaveForMenu());
+}
+
+engine::Sequence GameManager::LeaveForMenu() {
+    co_await engine::wait_seconds(kLeaveSeconds);
+    engine::scenes().load_async("MainMenu");
 }
 
 void GameManager::SkipLevel() {

@@ -57,6 +57,10 @@ class GameManager : public engine::Component {
     void Restart();
     /// Back to the main menu 0.1 s later, while the hand is free.
     void Home();
+    /// The result panels' Home: leaves for the level selection whatever the hand did. Home
+    /// stays in the level after the hand touched a hazard, which would leave the lost panel's
+    /// Home button dead.
+    void LeaveLevel();
     /// The level counts as won.
     void SkipLevel();
     /// Shows the outline around the hand.
@@ -77,6 +81,7 @@ class GameManager : public engine::Component {
   private:
     engine::Sequence reload();
     engine::Sequence HomeChalo();
+    engine::Sequence LeaveForMenu();
 
     void play_click();
     void show_result_panel(LevelOutcome outcome);

@@ -7,6 +7,7 @@
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/runtime.hpp"
+#include "flow/saturating.hpp"
 #include "flow/stored_keys.hpp"
 #include "platform/url_opener.hpp"
 #include "services/ads_manager.hpp"
@@ -121,8 +122,8 @@ void MainMenu::PlayClick() {
 engine::Sequence MainMenu::Play() {
     co_await engine::wait_seconds(kLeaveSeconds);
     // At most the last level; a stored level below 0 (a damaged store) plays the first level
-    // rather than loading the menu or the splash.
-    const int index = keys::CurrentLevel.get() + kFirstLevelBuildOffset;
+    // rather than loading the menu or the splash. The sum saturates: the store may hold anything.
+    const int index = saturating_add(keys::CurrentLevel.get(), kFirstLevelBuildOffset);
     engine::scenes().load_async(std::clamp(index, kFirstLevelBuildOffset, kLastLevelBuildIndex));
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/registry.hpp"
 #include "gameplay/dragging_hand.hpp"
 #include "gameplay/hand_rotation.hpp"
+#include "gameplay/loss_effect.hpp"
 #include "gameplay/rope.hpp"
 
 namespace game {
@@ -12,6 +13,7 @@ void register_gameplay_components() {
     registry.add<Rope>("Rope");
     registry.add<DraggingHand>("DraggingHand");
     registry.add<HandRotation>("HandRotation");
+    registry.add<LossEffect>("LossEffect");
 }
 
 }  // namespace game

@@ -5,6 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/audio_source.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -143,21 +146,15 @@ void Rope::Update() {
     update_swipe_sound();
 }
 
+// The press records the grab offset; the hand's TouchDrag, which takes the same offset at the
+// same press, then moves the hand's body toward the pointer's world point minus it. The rope
+// never writes the hand's position while it is dragged: a position written every frame would
+// carry the hand through walls.
 void Rope::OnMouseDown() {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera || !player) return;
     Difference = camera->ScreenToWorldPoint(engine::Vec3(engine::input().pointer_position(), 0)) -
                  hand_position();
-}
-
-void Rope::OnMouseDrag() {
-    // After the grab only the run back moves the hand, even while the finger is still down.
-    if (ResetHandPosition) return;
-    const engine::Camera* camera = engine::Camera::main();
-    if (!camera || !player) return;
-    set_hand_position(
-        camera->ScreenToWorldPoint(engine::Vec3(engine::input().pointer_position(), 0)) -
-        Difference);
 }
 
 void Rope::OnCollisionEnter(const engine::Collision& other) {
@@ -185,6 +182,7 @@ void Rope::OnCollisionEnter(const engine::Collision& other) {
         vibrate_if_enabled();
         PlayerState = Player::Failed;
         LevelFail = true;
+        loss_point_ = hand_edge_toward(other.game_object.get());
         if (_LevelHandler) _LevelHandler->Level_Failed();
         if (MainMenu::Sound && WrongTouch) WrongTouch->Play();
     }
@@ -249,6 +247,23 @@ void Rope::update_swipe_sound() {
 
 engine::Vec3 Rope::hand_position() const {
     return player->transform().position();
+}
+
+engine::Vec3 Rope::hand_edge_toward(const engine::GameObject* other) const {
+    const engine::Vec3 centre = hand_position();
+    if (!other) return centre;
+    const engine::Vec3 to = other->transform().position() - centre;
+    engine::Vec3 half{0.5f, 0.5f, 0.0f};
+    if (const auto* box = player->get_component<engine::BoxCollider>()) {
+        const engine::Vec3 scale = player->transform().lossy_scale();
+        half = {std::fabs(box->size.x * scale.x) / 2, std::fabs(box->size.y * scale.y) / 2, 0};
+    }
+    // The ray from the centre leaves the box through the nearer of its two slab faces; a
+    // hazard centre inside the box is the touching point itself.
+    float t = 1.0f;
+    if (std::fabs(to.x) > 1e-6f) t = std::min(t, half.x / std::fabs(to.x));
+    if (std::fabs(to.y) > 1e-6f) t = std::min(t, half.y / std::fabs(to.y));
+    return {centre.x + to.x * t, centre.y + to.y * t, centre.z};
 }
 
 void Rope::set_hand_position(engine::Vec3 position) {

@@ -83,6 +83,9 @@ class Rope : public engine::Component {
     static void describe(engine::TypeBuilder<Rope>& t);
 
     const std::vector<engine::Vec3>& ropePositions() const { return ropePositions_; }
+    /// Where the rope or the hand met the hazard that lost the level (the origin before then):
+    /// the loss effect flashes there.
+    engine::Vec3 loss_point() const { return loss_point_; }
     void set_ropePositions(std::vector<engine::Vec3> positions) {
         ropePositions_ = std::move(positions);
     }
@@ -115,13 +118,15 @@ class Rope : public engine::Component {
     void Start() override;
     void Update() override;
     void OnMouseDown() override;
-    void OnMouseDrag() override;
     void OnCollisionEnter(const engine::Collision& other) override;
     void OnCollisionExit(const engine::Collision& other) override;
     void report(nlohmann::json& out) const override;
 
   private:
     engine::Vec3 hand_position() const;
+    /// The point of the hand's box edge that faces `other`'s centre (the hand's centre when
+    /// `other` is null or on it): where a hazard touching the hand meets it.
+    engine::Vec3 hand_edge_toward(const engine::GameObject* other) const;
     void set_hand_position(engine::Vec3 position);
     /// Child 0 of child 0 of this object, or null.
     engine::GameObject* hand_holder() const;
@@ -133,6 +138,7 @@ class Rope : public engine::Component {
     void vibrate_if_enabled();
 
     std::vector<engine::Vec3> ropePositions_;
+    engine::Vec3 loss_point_;
 };
 
 }  // namespace game

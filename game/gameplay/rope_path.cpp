@@ -62,6 +62,7 @@ void Rope::DetectCollisionEnter() {
     if (hit->tag == kHazardTag) {
         vibrate_if_enabled();
         PlayerState = Player::Failed;
+        loss_point_ = hit->point;
         if (_LevelHandler) _LevelHandler->Level_Failed();
     }
 }

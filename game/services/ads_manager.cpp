@@ -18,18 +18,31 @@ constexpr double kAppOpenHoldSeconds = 3.0;
 }  // namespace
 
 void adsManager::describe(engine::TypeBuilder<adsManager>& t) {
-    t.field("InterstitialAdID", &adsManager::InterstitialAdID)
+    t.field("BannerAdID", &adsManager::BannerAdID)
+        .field("isBannerEnabled", &adsManager::isBannerEnabled)
+        .field("InterstitialAdID", &adsManager::InterstitialAdID)
         .field("isInterstitialWinEnabled", &adsManager::isInterstitialWinEnabled)
         .field("interstitialWinFrequency", &adsManager::interstitialWinFrequency)
         .field("isInterstitialFailEnabled", &adsManager::isInterstitialFailEnabled)
         .field("interstitialFailFrequency", &adsManager::interstitialFailFrequency)
+        .field("RewardedVideoAdID", &adsManager::RewardedVideoAdID)
+        .field("isRewardedEnabled", &adsManager::isRewardedEnabled)
+        .field("RectBannerAdID", &adsManager::RectBannerAdID)
+        .field("IsShowTestAds", &adsManager::IsShowTestAds)
         .field("ShowDebugLogs", &adsManager::ShowDebugLogs)
+        .field("isRectBannerAdVisible", &adsManager::isRectBannerAdVisible)
         .field("isBannerVisible", &adsManager::isBannerVisible)
+        .field("isRewardedVideoAdLoaded", &adsManager::isRewardedVideoAdLoaded)
         .field("AppOpenAdToLoad", &adsManager::AppOpenAdToLoad)
+        .field("script", &adsManager::script)
         .field("canShowAds", &adsManager::canShowAds)
+        .field("RequestOnce", &adsManager::RequestOnce)
         .field("AdScreen", &adsManager::AdScreen)
         .field("isDataFetched", &adsManager::isDataFetched)
-        .field("failCount", &adsManager::failCount);
+        .field("failCount", &adsManager::failCount)
+        .field("isShopReward", &adsManager::isShopReward)
+        .field("isNextDayDaily", &adsManager::isNextDayDaily)
+        .field("PreviousId", &adsManager::PreviousId);
 }
 
 void adsManager::Awake() {

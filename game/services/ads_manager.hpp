@@ -13,6 +13,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/registry.hpp"
 #include "platform/ads.hpp"
+#include "services/app_open_ad_manager.hpp"
 
 namespace game {
 
@@ -21,6 +22,10 @@ class adsManager : public engine::Component {
     /// The single instance; empty before the first one is created and after it is destroyed.
     static engine::Ref<adsManager> Instance;
 
+    /// Ad-unit id of the bottom banner (written by the remote configuration).
+    std::string BannerAdID;
+    /// The bottom banner is requested when loading starts (written by the remote configuration).
+    bool isBannerEnabled = false;
     /// Ad-unit id of interstitials (written by the remote configuration).
     std::string InterstitialAdID;
     /// Interstitials after a won level are allowed.
@@ -31,24 +36,47 @@ class adsManager : public engine::Component {
     bool isInterstitialFailEnabled = false;
     /// Lost levels after which an interstitial is shown.
     int interstitialFailFrequency = 0;
+    /// Ad-unit id of rewarded videos (written by the remote configuration).
+    std::string RewardedVideoAdID;
+    /// Rewarded videos are offered at all (written by the remote configuration).
+    bool isRewardedEnabled = false;
+    /// Ad-unit id of the rectangle banner; a setting, the remote configuration does not carry it.
+    std::string RectBannerAdID;
+    /// Test mode: the network's test ids stand in for the ad-unit ids and the remote
+    /// configuration is not applied.
+    bool IsShowTestAds = false;
     /// Enables the debug lines of the ad events.
     bool ShowDebugLogs = false;
+    /// The rectangle banner is wanted on screen.
+    bool isRectBannerAdVisible = false;
     /// The bottom banner is to be shown whenever a banner ad finishes loading.
     bool isBannerVisible = true;
+    /// A rewarded video has loaded and has not yet been closed or replaced.
+    bool isRewardedVideoAdLoaded = false;
     /// The current bottom banner, if any.
     std::shared_ptr<platform::BannerView> myBannerView;
     /// The current loaded interstitial, if any.
     std::shared_ptr<platform::InterstitialAd> _interstitialAd;
     /// While set, the next return of the app to the foreground shows no app-open ad.
     bool AppOpenAdToLoad = false;
+    /// The app-open controller this manager starts (set in the scene).
+    engine::Ref<AppOpenAdManager> script;
     /// Master switch of every ad request and show; nothing clears it.
     bool canShowAds = true;
+    /// One-shot signal to start loading every format, consumed on the next frame.
+    bool RequestOnce = false;
     /// The loading overlay shown during the 1.5 s before an interstitial.
     engine::Ref<engine::GameObject> AdScreen;
     /// The remote ad configuration has been applied.
     bool isDataFetched = false;
     /// Lost levels since the last won level or the last loss interstitial.
     int failCount = 0;
+    /// The next earned reward goes to the hand collection.
+    bool isShopReward = false;
+    /// The next earned reward goes to the daily reward calendar.
+    bool isNextDayDaily = false;
+    /// Id of the hand item most recently unlocked (the collection writes and clears it).
+    std::string PreviousId;
 
     static void describe(engine::TypeBuilder<adsManager>& t);
 

@@ -41,6 +41,7 @@ bool UrlOpener::Open(const std::string& url) {
         engine::log::error("open url refused: \"{}\" is not an https address", url);
         return false;
     }
+    engine::log::info("Opening {}", url);
     opened_list().push_back(url);
     return engine::open_url(url);
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "app/run_grabline.hpp"
 
 namespace app_test {
@@ -38,6 +41,31 @@ TEST(CommandLine, HeadlessScreenshotOfAFrame) {
     ASSERT_EQ(r.exit_code, 0) << r.output;
     ASSERT_TRUE(std::filesystem::exists(dir.file("shot.png")));
     EXPECT_GT(std::filesystem::file_size(dir.file("shot.png")), 1000u);
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A headless screenshot draws only its own frame, so what it shows must still be that frame:
+// the same picture as the last frame of a run that stops there, and not the picture of a later
+// one. The splash's loading bar moves every frame.
+TEST(CommandLine, ScreenshotAtAFrameShowsThatFrameOnly) {
+    TempDir dir;
+    const std::string common = "--headless --scene Splash --prefs ";
+    auto shot = [&](const std::string& name, const std::string& frames) {
+        const RunResult r = run_grabline(common + dir.file(name + ".sqlite") + " --screenshot " +
+                                         dir.file(name + ".png") + " " + frames);
+        EXPECT_EQ(r.exit_code, 0) << r.output;
+        return file_bytes(dir.file(name + ".png"));
+    };
+    const std::string at_20 = shot("at20", "--at-frame 20 --frames 60");
+    const std::string last_of_20 = shot("last20", "--frames 20");
+    const std::string last_of_60 = shot("last60", "--frames 60");
+    ASSERT_FALSE(at_20.empty());
+    EXPECT_TRUE(at_20 == last_of_20) << "frame 20 drawn alone differs from frame 20 of a run";
+    EXPECT_FALSE(at_20 == last_of_60) << "the splash did not move: the case shows nothing";
 }
 
 TEST(CommandLine, WithoutADisplayTheWindowRunSaysHowToRun) {

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "audio/audio_output.hpp"
+#include "audio/clip_header.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -19,25 +19,6 @@ float clamp_volume(float volume) {
 
 int mix_volume(float volume) {
     return static_cast<int>(std::lround(volume * MIX_MAX_VOLUME));
-}
-
-/// The length of a WAV file from its header, for when SDL_mixer cannot be opened at all.
-std::optional<double> wav_length_without_mixer(SDL_RWops* file, std::string* problem) {
-    SDL_AudioSpec spec{};
-    Uint8* samples = nullptr;
-    Uint32 bytes = 0;
-    if (!SDL_LoadWAV_RW(file, 1, &spec, &samples, &bytes)) {
-        *problem = SDL_GetError();
-        return std::nullopt;
-    }
-    SDL_FreeWAV(samples);
-    const int bytes_per_frame =
-        static_cast<int>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (spec.freq <= 0 || bytes_per_frame <= 0) {
-        *problem = "the WAV header gives no sample rate or sample size";
-        return std::nullopt;
-    }
-    return static_cast<double>(bytes / static_cast<Uint32>(bytes_per_frame)) / spec.freq;
 }
 
 }  // namespace
@@ -78,21 +59,21 @@ std::shared_ptr<const SoundClip> AudioMixer::load_clip(const std::string& path) 
 }
 
 std::shared_ptr<SoundClip> AudioMixer::decode(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
-    if (!file) {
-        log::error("cannot load sound clip {}: {}", path, SDL_GetError());
-        return nullptr;
-    }
-    if (!output_->can_decode()) {
+    if (!output_->audible()) {
+        // Silent runs need only the length, and SDL_mixer decodes nothing without a device.
         std::string problem;
-        const auto length = wav_length_without_mixer(file, &problem);
+        const auto length = clip_length_from_header(path, &problem);
         if (!length) {
-            log::error("cannot load sound clip {}: {} ({})", path, problem,
-                       output_->decode_problem());
+            log::error("cannot load sound clip {}: {}", path, problem);
             return nullptr;
         }
         return std::shared_ptr<SoundClip>(
             new SoundClip(path, static_cast<float>(*length), nullptr, this));
+    }
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        log::error("cannot load sound clip {}: {}", path, SDL_GetError());
+        return nullptr;
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 1);
     if (!chunk) {
@@ -100,11 +81,6 @@ std::shared_ptr<SoundClip> AudioMixer::decode(const std::string& path) {
         return nullptr;
     }
     const auto length = static_cast<float>(output_->seconds_of(chunk->alen));
-    if (!output_->audible()) {
-        // Silent runs only need the length.
-        Mix_FreeChunk(chunk);
-        chunk = nullptr;
-    }
     return std::shared_ptr<SoundClip>(new SoundClip(path, length, chunk, this));
 }
 

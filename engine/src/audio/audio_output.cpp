@@ -3,7 +3,11 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "engine/core/log.hpp"
 
@@ -38,34 +42,87 @@ class ScopedHint {
     std::optional<std::string> old_;
 };
 
+/// Sends what is written to the process's standard error to a temporary file until finish(),
+/// which puts the stream back and returns the text. Without a temporary file it captures nothing.
+class StderrCapture {
+  public:
+    StderrCapture() {
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ >= 0 && ::dup2(::fileno(file_), STDERR_FILENO) < 0) {
+            ::close(saved_);
+            saved_ = -1;
+        }
+    }
+    ~StderrCapture() { finish(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    std::string finish() {
+        std::string text;
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+            saved_ = -1;
+            std::rewind(file_);
+            char buffer[512];
+            std::size_t n = 0;
+            while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        }
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        return text;
+    }
+
+  private:
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+};
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> AudioOutput::open(AudioOutputMode mode) {
     std::unique_ptr<AudioOutput> output(new AudioOutput());
+    if (mode == AudioOutputMode::headless) return output;  // nothing to hear: open nothing
+
     const int ogg = Mix_Init(MIX_INIT_OGG);
     output->mixer_initialised_ = true;
     if ((ogg & MIX_INIT_OGG) == 0) log::info("OGG sounds cannot be decoded: {}", Mix_GetError());
 
-    if (mode == AudioOutputMode::device) {
-        if (output->open_device(/*dummy=*/false)) {
-            if (SDL_strcmp(SDL_GetCurrentAudioDriver(), dummy_driver) == 0) {
-                // Still good for decoding; there is just nothing to hear.
-                log::info("no sound device: playing silently (SDL's dummy audio driver)");
-                return output;
-            }
-            output->audible_ = true;
-            log::info("sound on {} ({} Hz)", SDL_GetCurrentAudioDriver(), output->frequency_);
+    if (mode == AudioOutputMode::dummy_device) {
+        if (!output->open_device(/*dummy=*/true)) {
+            log::error("SDL's dummy audio driver does not open: {}", SDL_GetError());
             return output;
         }
-        log::info("no sound device: playing silently ({})", SDL_GetError());
-    }
-    if (!output->open_device(/*dummy=*/true)) {
-        output->decode_problem_ =
-            std::string("SDL's dummy audio driver does not open: ") + SDL_GetError();
-        log::error("sound clips cannot be decoded: {}", output->decode_problem_);
+        output->audible_ = true;
         return output;
     }
-    output->audible_ = mode == AudioOutputMode::dummy_device;
+
+    bool opened = false;
+    std::string library_lines;
+    {
+        // Sound libraries probing for a card that is not there write their own lines straight
+        // to the terminal; the one line below says it all.
+        StderrCapture quiet;
+        opened = output->open_device(/*dummy=*/false);
+        library_lines = quiet.finish();
+    }
+    if (!library_lines.empty()) log::debug("the sound library said: {}", library_lines);
+    if (!opened) {
+        log::info("no sound device: playing silently ({})", SDL_GetError());
+        return output;
+    }
+    if (SDL_strcmp(SDL_GetCurrentAudioDriver(), dummy_driver) == 0) {
+        // Nobody hears it, and its thread would only cost time, up to the wait at exit.
+        output->close_device();
+        log::info("no sound device: playing silently (SDL's dummy audio driver)");
+        return output;
+    }
+    output->audible_ = true;
+    log::info("sound on {} ({} Hz)", SDL_GetCurrentAudioDriver(), output->frequency_);
     return output;
 }
 
@@ -97,12 +154,18 @@ bool AudioOutput::open_device(bool dummy) {
     return true;
 }
 
+void AudioOutput::close_device() {
+    if (!mixer_open_) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixer_open_ = false;
+    frequency_ = 0;
+    bytes_per_frame_ = 0;
+}
+
 AudioOutput::~AudioOutput() {
-    if (mixer_open_) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
+    close_device();
     if (mixer_initialised_) Mix_Quit();
 }
 

@@ -5,12 +5,15 @@
 namespace engine {
 
 std::size_t Dispatcher::run_pending() {
-    std::vector<std::function<void()>> work;
+    if (feed_) feed_();
+    if (!has_pending_.load(std::memory_order_acquire)) return 0;
     {
         std::lock_guard lock(mutex_);
-        work.swap(pending_);
+        running_.swap(pending_);
+        has_pending_.store(false, std::memory_order_relaxed);
     }
-    for (auto& w : work) {
+    const std::size_t count = running_.size();
+    for (auto& w : running_) {
         try {
             w();
         } catch (const std::exception& e) {
@@ -19,7 +22,8 @@ std::size_t Dispatcher::run_pending() {
             log::error("posted work failed with an unknown error");
         }
     }
-    return work.size();
+    running_.clear();
+    return count;
 }
 
 }  // namespace engine

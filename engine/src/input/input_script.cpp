@@ -1,7 +1,9 @@
 #include "engine/input/input_script.hpp"
 
 #include <SDL_keyboard.h>
+
 #include <fmt/format.h>
+#include "engine/core/calendar_clock.hpp"
 
 #include <algorithm>
 #include <array>
@@ -12,14 +14,20 @@
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "scene/json_file.hpp"
+#include "scene/json_limits.hpp"
 
 namespace engine {
 namespace {
 
 using nlohmann::json;
 
-constexpr std::array<std::string_view, 5> kind_keys = {"pointer", "touch", "focus", "key", "press"};
+// The longest stored solution is about 10 KB.
+constexpr std::size_t kMaxInputScriptBytes = std::size_t{16} << 20;
+
+constexpr std::array<std::string_view, 6> kind_keys = {"pointer", "touch", "focus",
+                                                       "key",     "clock", "press"};
 constexpr std::array<std::string_view, 3> pointer_phase_names = {"down", "move", "up"};
 constexpr std::array<std::string_view, 5> touch_phase_names = {"began", "moved", "stationary",
                                                                "ended", "cancelled"};
@@ -215,6 +223,16 @@ ScriptedAction parse_action(const json& event, const std::string& where, std::si
         }
         return ScriptedFocus{value.get<bool>()};
     }
+    if (kind == "clock") {
+        if (!value.is_string()) {
+            throw ScriptFault{at, std::string("a clock step must be text such as \"+4h\", got ") +
+                                      type_name(value)};
+        }
+        std::string why;
+        const auto seconds = CalendarClock::parse_step(value.get<std::string>(), &why);
+        if (!seconds) throw ScriptFault{at, why};
+        return ScriptedClock{value.get<std::string>(), *seconds};
+    }
     if (kind == "press") {
         if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
             throw ScriptFault{at, std::string("a press names a button's object path such as "
@@ -249,6 +267,14 @@ std::vector<ScriptedEvent> parse_events(const json& root) {
                               std::string("an event must be an object, got ") + type_name(event)};
         }
         const int frame = parse_frame(event, where);
+        // A script is read top to bottom as it plays: an event listed after a later frame is
+        // almost always a mistake in it (a pasted block, a wrong number).
+        if (!events.empty() && frame < events.back().frame) {
+            throw ScriptFault{child(where, "frame"),
+                              "the frame " + std::to_string(frame) + " comes before frame " +
+                                  std::to_string(events.back().frame) +
+                                  " of the event above: events must be in frame order"};
+        }
         events.push_back({frame, parse_action(event, where, i)});
     }
     return events;
@@ -292,10 +318,14 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
         if (error) *error = std::string(source_name) + ": " + message;
         return std::nullopt;
     };
+    if (auto problem = scene::json_limit_problem(text)) {
+        return fail(problem->pointer.empty() ? problem->reason
+                                             : problem->pointer + ": " + problem->reason);
+    }
     json root;
     try {
         root = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
         // Drop nlohmann's "[json.exception.parse_error.101] " tag; keep its line and column.
         std::string what = e.what();
         if (const auto tag_end = what.find("] ");
@@ -312,18 +342,16 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
 }
 
 std::optional<InputScript> load_input_script(const std::string& path, std::string* error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        if (error) *error = path + ": cannot open input script: " + std::strerror(errno);
+    std::string text, reason;
+    if (!scene::read_text_file(path, kMaxInputScriptBytes, text, reason)) {
+        const std::string_view unread = "cannot read the file: ";
+        if (reason.starts_with(unread)) {
+            reason = "cannot open input script: " + reason.substr(unread.size());
+        }
+        if (error) *error = path + ": " + reason;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) {
-        if (error) *error = path + ": cannot read input script: " + std::strerror(errno);
-        return std::nullopt;
-    }
-    return parse_input_script(text.str(), path, error);
+    return parse_input_script(text, path, error);
 }
 
 std::string input_script_text(std::span<const ScriptedEvent> events) {
@@ -342,6 +370,8 @@ std::string input_script_text(std::span<const ScriptedEvent> events) {
             out["focus"] = f->focused;
         } else if (const auto* k = std::get_if<ScriptedKey>(&event.action)) {
             out["key"] = k->name;
+        } else if (const auto* c = std::get_if<ScriptedClock>(&event.action)) {
+            out["clock"] = c->step;
         } else if (const auto* press = std::get_if<ScriptedPress>(&event.action)) {
             out["press"] = press->path;
         }

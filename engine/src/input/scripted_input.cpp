@@ -4,6 +4,7 @@
 #include <optional>
 #include <type_traits>
 
+#include "engine/core/calendar_clock.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
@@ -97,6 +98,8 @@ void play(Runtime& r, ScriptPlayer& player) {
                     r.application_focus(a.focused);
                 } else if constexpr (std::is_same_v<A, ScriptedKey>) {
                     in.key_down(a.name);
+                } else if constexpr (std::is_same_v<A, ScriptedClock>) {
+                    step_calendar(a.seconds);
                 } else if constexpr (std::is_same_v<A, ScriptedPress>) {
                     std::string why;
                     if (const auto at = press_point(r, a.path, why)) {

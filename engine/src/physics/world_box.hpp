@@ -5,6 +5,9 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <utility>
+
 namespace engine::physics {
 
 /// The box of `shape` on a body at `body`, each half extent grown by `grow`.
@@ -19,6 +22,17 @@ inline OrientedBox world_box(const ShapeSlot& shape, const b2Transform& body, do
     box.half_width = shape.def.size.x * 0.5 + grow;
     box.half_height = shape.def.size.y * 0.5 + grow;
     return box;
+}
+
+/// The point of the closed box nearest to (x, y): the point itself when the box holds it.
+inline std::pair<double, double> nearest_on_box(const OrientedBox& box, double x, double y) {
+    const double rel_x = x - box.centre_x, rel_y = y - box.centre_y;
+    const double u =
+        std::clamp(rel_x * box.axis_x + rel_y * box.axis_y, -box.half_width, box.half_width);
+    const double v =
+        std::clamp(-rel_x * box.axis_y + rel_y * box.axis_x, -box.half_height, box.half_height);
+    return {box.centre_x + u * box.axis_x - v * box.axis_y,
+            box.centre_y + u * box.axis_y + v * box.axis_x};
 }
 
 /// True when the closed box holds the point.

@@ -100,6 +100,18 @@ bool save_screenshot(Runtime& rt, const std::string& path, std::string& error) {
     return system->renderer->save_png(path, &error);
 }
 
+void set_frame_drawing(Runtime& rt, bool draw) {
+    RenderSystem::of(rt).drawing = draw;
+}
+
+bool draw_frame_now(Runtime& rt) {
+    RenderSystem* system = rt.service<RenderSystem>();
+    if (!system || !system->renderer) return false;
+    system->draw_frame(rt);
+    ++system->frames_drawn;
+    return true;
+}
+
 void set_overlay_pass(Runtime& rt, OverlayPass pass) {
     RenderSystem::of(rt).overlay = std::move(pass);
 }

@@ -29,15 +29,6 @@ Color times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-/// The smallest power of two (1 to 4) at which SVGs have at least one raster pixel per screen
-/// pixel; powers of two so a zooming camera re-rasterises rarely.
-float svg_scale_for(float pixels_per_unit) {
-    const float wanted = pixels_per_unit / Sprite::pixels_per_unit;
-    float scale = 1;
-    while (scale < wanted && scale < 4) scale *= 2;
-    return scale;
-}
-
 }  // namespace
 
 RenderSystem& RenderSystem::of(Runtime& rt) {
@@ -90,7 +81,7 @@ void RenderSystem::input_phase(Runtime& rt) {
 }
 
 void RenderSystem::render_phase(Runtime& rt) {
-    if (!renderer) {
+    if (!renderer || !drawing) {
         update_screen_size();
         return;
     }
@@ -130,7 +121,8 @@ void RenderSystem::draw(const DrawItem& item) {
             const float angle = transform.rotation().z_degrees();
             const MaterialRef material = r.material();
             const Color tint = times(r.color, material->color);
-            const auto texture = texture_of(sprite.get(), *textures);
+            const float ppu = renderer->view().pixels_per_unit();
+            const auto texture = texture_of(sprite.get(), *textures, size * ppu);
             if (!texture) {
                 // A sprite made in code without pixels still shows where it is.
                 if (!dynamic_cast<const ResourceSprite*>(sprite.get()))
@@ -163,9 +155,13 @@ void RenderSystem::draw(const DrawItem& item) {
     }
 }
 
-void RenderSystem::fit_svg_scale() {
-    const float scale = svg_scale_for(renderer->view().pixels_per_unit());
-    if (scale != textures->svg_scale()) textures->set_svg_scale(scale);
+void RenderSystem::follow_output_size() {
+    // Pictures are rasterised at their size on screen: a new output size makes new ones.
+    const Vec2 size = renderer->viewport_size();
+    if (size != rasterised_for_) {
+        if (rasterised_for_ != Vec2{}) textures->invalidate_made();
+        rasterised_for_ = size;
+    }
 }
 
 void RenderSystem::draw_frame(Runtime& rt) {
@@ -174,10 +170,11 @@ void RenderSystem::draw_frame(Runtime& rt) {
     Camera* camera = find_main_camera(scenes);
     if (!camera) {
         renderer->begin_frame(black);
+        follow_output_size();
     } else {
         renderer->set_view(camera->transform().position().xy(), camera->orthographicSize);
         renderer->begin_frame(camera->backgroundColor);
-        fit_svg_scale();
+        follow_output_size();
         items_.clear();
         for (Scene* scene : scenes)
             if (scene)

@@ -32,10 +32,12 @@ class RenderSystem {
     std::unique_ptr<sdl::EventPump> events;  // windows only
     OverlayPass overlay;
     std::uint64_t frames_drawn = 0;
+    bool drawing = true;  // off: the render phase only keeps Screen sized
 
     /// Window events of this frame into Input; closing asks the loop to quit.
     void input_phase(Runtime& rt);
-    /// Draws and shows a frame (or only keeps Screen sized without a renderer).
+    /// Draws and shows a frame (or only keeps Screen sized without a renderer or while not
+    /// drawing).
     void render_phase(Runtime& rt);
     /// Draws the world and the overlay into the output without showing it.
     void draw_frame(Runtime& rt);
@@ -53,10 +55,11 @@ class RenderSystem {
 
     void collect(GameObject& object);
     void draw(const DrawItem& item);
-    void fit_svg_scale();
+    void follow_output_size();
 
     std::vector<DrawItem> items_;
     std::vector<Vec2> line_points_;
+    Vec2 rasterised_for_;  // the viewport size the pictures were last rasterised for
 };
 
 }  // namespace engine::render

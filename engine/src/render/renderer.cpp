@@ -71,6 +71,16 @@ bool tint_texture(SDL_Texture* t, Color tint) {
     return SDL_SetTextureColorMod(t, c.r, c.g, c.b) == 0 && SDL_SetTextureAlphaMod(t, c.a) == 0;
 }
 
+/// Tints `texture` and picks its blending: an opaque picture drawn fully opaque is copied, which
+/// the software renderer does far faster than blending it.
+bool tint_texture(const Texture& texture, Color tint) {
+    const SDL_Color c = to_sdl_color(tint);
+    const bool copy = texture.opaque() && c.a == 255;
+    return tint_texture(texture.sdl_texture(), tint) &&
+           SDL_SetTextureBlendMode(texture.sdl_texture(),
+                                   copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Renderer> Renderer::create_window(int width, int height, const std::string& title,
@@ -253,7 +263,14 @@ void Renderer::copy_rotated(SDL_Texture* texture, Vec2 center_screen, Vec2 size_
     const float w = std::abs(size_px.x), h = std::abs(size_px.y);
     if (!(w > 0) || !(h > 0) || !std::isfinite(w) || !std::isfinite(h)) return;
     const Vec2 c = to_sdl(center_screen);
-    const SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    SDL_FRect dst{c.x - w / 2, c.y - h / 2, w, h};
+    int texture_w = 0, texture_h = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &texture_w, &texture_h) == 0 &&
+        (!source || (source->w == texture_w && source->h == texture_h)) &&
+        std::abs(float(texture_w) - w) < 1 && std::abs(float(texture_h) - h) < 1) {
+        // A raster made at this size lands on whole pixels, so it is copied without scaling.
+        dst = {std::round(dst.x), std::round(dst.y), float(texture_w), float(texture_h)};
+    }
     const int flip = (flip_x ? SDL_FLIP_HORIZONTAL : 0) | (flip_y ? SDL_FLIP_VERTICAL : 0);
     // SDL turns clockwise on a y-down screen, which is clockwise as seen: negate.
     if (SDL_RenderCopyExF(renderer_, texture, source, &dst, -double(angle_deg), nullptr,
@@ -263,7 +280,7 @@ void Renderer::copy_rotated(SDL_Texture* texture, Vec2 center_screen, Vec2 size_
 
 void Renderer::draw_sprite(const Texture& texture, Vec2 center, Vec2 size_world, float angle_deg,
                            bool flip_x, bool flip_y, Color tint) {
-    if (!tint_texture(texture.sdl_texture(), tint)) report_failure("tinting a sprite");
+    if (!tint_texture(texture, tint)) report_failure("tinting a sprite");
     copy_rotated(texture.sdl_texture(), world_to_screen(center),
                  size_world * view_.pixels_per_unit(), angle_deg, flip_x, flip_y,
                  "drawing a sprite");
@@ -382,7 +399,7 @@ void Renderer::draw_text_screen(std::string_view utf8, Vec2 position_screen, flo
 
 void Renderer::draw_image_screen(const Texture& texture, Rect dst, Color tint) {
     const SDL_FRect r{dst.x, viewport_.h - dst.y - dst.h, dst.w, dst.h};
-    if (!tint_texture(texture.sdl_texture(), tint)) report_failure("tinting an image");
+    if (!tint_texture(texture, tint)) report_failure("tinting an image");
     if (SDL_RenderCopyF(renderer_, texture.sdl_texture(), nullptr, &r) != 0)
         report_failure("drawing an image");
 }
@@ -404,7 +421,7 @@ void Renderer::draw_image_screen(const Texture& texture, Rect dst, float angle_d
     const float kept_w = dst.w * fill;
     const Vec2 center{dst.x + dst.w / 2, dst.y + dst.h / 2};
     const Vec2 kept_center = center + rotate({(kept_w - dst.w) / 2, 0}, angle_deg);
-    if (!tint_texture(texture.sdl_texture(), tint)) report_failure("tinting an image");
+    if (!tint_texture(texture, tint)) report_failure("tinting an image");
     copy_rotated(texture.sdl_texture(), kept_center, {kept_w, dst.h}, angle_deg, false, false,
                  "drawing an image", &source);
 }

@@ -20,7 +20,7 @@ void RendererOverlayPainter::draw_image(const Sprite* sprite, Rect rect, float a
                                         Color tint, float fill_amount) {
     const float fill = std::clamp(std::isfinite(fill_amount) ? fill_amount : 0.0f, 0.0f, 1.0f);
     if (fill <= 0) return;
-    if (auto texture = texture_of(sprite, textures_)) {
+    if (auto texture = texture_of(sprite, textures_, {rect.w, rect.h})) {
         renderer_.draw_image_screen(*texture, rect, angle_deg, tint, fill);
         return;
     }

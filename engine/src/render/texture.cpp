@@ -43,19 +43,22 @@ std::shared_ptr<Texture> Texture::from_surface(Renderer& renderer, SDL_Surface* 
     t->texture_ = make_texture(t->renderer_, argb.get());
     if (!t->texture_) return fail(std::string("cannot create texture: ") + SDL_GetError());
 
-    if (outline_capable) {
-        t->alpha_.resize(static_cast<size_t>(t->width_) * t->height_);
-        if (SDL_LockSurface(argb.get()) != 0)
-            return fail(std::string("cannot read pixels: ") + SDL_GetError());
-        for (int y = 0; y < t->height_; ++y) {
-            const auto* row = reinterpret_cast<const Uint32*>(
-                static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-            for (int x = 0; x < t->width_; ++x)
+    if (SDL_LockSurface(argb.get()) != 0)
+        return fail(std::string("cannot read pixels: ") + SDL_GetError());
+    if (outline_capable) t->alpha_.resize(static_cast<size_t>(t->width_) * t->height_);
+    Uint32 all_alpha = 0xFF000000u;
+    for (int y = 0; y < t->height_; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) +
+                                                          y * argb->pitch);
+        for (int x = 0; x < t->width_; ++x) {
+            all_alpha &= row[x];
+            if (outline_capable)
                 t->alpha_[static_cast<size_t>(y) * t->width_ + x] =
                     static_cast<Uint8>(row[x] >> 24);
         }
-        SDL_UnlockSurface(argb.get());
     }
+    SDL_UnlockSurface(argb.get());
+    t->opaque_ = (all_alpha & 0xFF000000u) == 0xFF000000u;
     return t;
 }
 

@@ -36,6 +36,8 @@ class Texture {
     Vec2 source_size() const { return pixel_size() / source_scale_; }
 
     SDL_Texture* sdl_texture() const { return texture_; }
+    /// Every pixel is fully opaque: drawn without a tint's alpha it needs no blending.
+    bool opaque() const { return opaque_; }
     /// White where the image is opaque, with its alpha; nullptr unless outline-capable.
     SDL_Texture* silhouette() const;
 
@@ -49,6 +51,7 @@ class Texture {
     SDL_Texture* texture_ = nullptr;
     int width_ = 0, height_ = 0;
     float source_scale_ = 1;
+    bool opaque_ = false;
     std::vector<std::uint8_t> alpha_;
     mutable SDL_Texture* silhouette_ = nullptr;
     mutable bool silhouette_failed_ = false;

@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "render/file_bytes.hpp"
 #include "render/renderer.hpp"
+#include "render/svg_size.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -62,6 +63,18 @@ bool decode_image_size(const std::vector<char>& bytes, bool svg, Vec2& size, std
     if (bytes.empty()) {
         if (error) *error = "the file is empty";
         return false;
+    }
+    if (svg) {
+        std::string why;
+        if (const auto declared = svg_declared_size({bytes.data(), bytes.size()}, &why)) {
+            size = *declared;
+            return true;
+        }
+        // Only a size the rasteriser works out from the drawing is worth a rasterisation.
+        if (why.find("declares no size") == std::string::npos) {
+            if (error) *error = why;
+            return false;
+        }
     }
     SurfacePtr surface = decode(bytes, svg, 1);
     if (!surface) {
@@ -142,6 +155,29 @@ std::shared_ptr<Texture> TextureCache::load_file(const std::filesystem::path& fi
         return nullptr;
     }
     return make_texture(bytes, svg, file.string());
+}
+
+std::shared_ptr<Texture> TextureCache::make_texture(const std::vector<char>& bytes, bool svg,
+                                                    std::string_view source_name,
+                                                    Vec2 raster_pixels) {
+    if (!svg) return make_texture(bytes, svg, source_name);
+    const int w = std::max(1, static_cast<int>(std::lround(raster_pixels.x)));
+    const int h = std::max(1, static_cast<int>(std::lround(raster_pixels.y)));
+    SurfacePtr surface;
+    if (const auto resized = svg_resized({bytes.data(), bytes.size()}, {float(w), float(h)})) {
+        surface = rasterise_svg(std::vector<char>(resized->begin(), resized->end()), 0, 0);
+    } else {
+        // No declared size to stretch: the rasteriser fits the picture inside w x h.
+        surface = rasterise_svg(bytes, w, h);
+    }
+    if (!surface) {
+        log::error("cannot decode image {}: {}", source_name, IMG_GetError());
+        return nullptr;
+    }
+    std::string error;
+    auto texture = Texture::from_surface(renderer_, surface.get(), &error, true);
+    if (!texture) log::error("cannot load image {}: {}", source_name, error);
+    return texture;
 }
 
 std::shared_ptr<Texture> TextureCache::make_texture(const std::vector<char>& bytes, bool svg,

@@ -15,8 +15,9 @@ namespace engine::render {
 
 class Renderer;
 
-/// The pixel size of an encoded image (an SVG at its own size), decoding it without any
-/// renderer. False with the decoder's reason in `error` when it cannot be decoded.
+/// The pixel size of an encoded image (an SVG at its own size), without any renderer: an SVG's
+/// is read from its root element (rasterised only when that declares no absolute size), a PNG
+/// is decoded. False with the reason in `error` when it cannot be read.
 bool decode_image_size(const std::vector<char>& bytes, bool svg, Vec2& size, std::string* error);
 
 class TextureCache {
@@ -33,6 +34,10 @@ class TextureCache {
     /// keeping it; `source_name` names it in error lines. Null (logged) when it cannot.
     std::shared_ptr<Texture> make_texture(const std::vector<char>& bytes, bool svg,
                                           std::string_view source_name);
+    /// The same, with an SVG rasterised at exactly `raster_pixels` (stretched to it, whatever its
+    /// own proportions); a PNG keeps its own pixels.
+    std::shared_ptr<Texture> make_texture(const std::vector<char>& bytes, bool svg,
+                                          std::string_view source_name, Vec2 raster_pixels);
 
     /// Changing the scale forgets every cached SVG; handles already given out stay valid.
     void set_svg_scale(float scale);
@@ -42,6 +47,8 @@ class TextureCache {
         cache_.clear();
         ++generation_;
     }
+    /// Textures made earlier are stale (the output was resized): holders make them again.
+    void invalidate_made() { ++generation_; }
     /// Grows whenever textures made earlier may be stale (new SVG scale, cleared cache), so
     /// holders of made textures know to make them again.
     std::uint64_t generation() const { return generation_; }

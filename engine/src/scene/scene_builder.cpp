@@ -1,13 +1,25 @@
 #include "scene/scene_builder.hpp"
 
+#include <fmt/format.h>
+
+#include <cmath>
 #include <unordered_map>
 
 #include "engine/core/layers.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/physics/box_collider.hpp"
 
 namespace engine::scene {
 namespace {
+
+// Box2D is made for bodies of centimetres to tens of metres near the origin (levels span about
+// ten units); far beyond that its collision code fails its own assertions and aborts.
+constexpr float kPhysicsLimit = 10000.0f;
+
+bool within_limit(float a, float b) {
+    return std::abs(a) <= kPhysicsLimit && std::abs(b) <= kPhysicsLimit;
+}
 
 /// A reference waiting for every object of the scene to exist.
 struct Deferred {
@@ -27,6 +39,7 @@ class Builder final : public LoadContext {
         auto scene = std::make_unique<Scene>(name, build_index);
         for (auto& spec : data_.roots) fill(scene->create_object(spec.name), spec);
         for (auto& d : deferred_) resolve(d);
+        check_physics_limits(data_.roots);
         return scene;
     }
 
@@ -97,6 +110,43 @@ class Builder final : public LoadContext {
                 fail(value.origin, e.what());
             }
         }
+    }
+
+    void check_physics_limits(const std::vector<ObjectSpec>& specs) const {
+        for (const ObjectSpec& spec : specs) {
+            const GameObject& o = *objects_.at(spec.id);
+            const auto& components = o.components();
+            for (std::size_t i = 0; i < spec.components.size() && i < components.size(); ++i) {
+                const ComponentSpec& c = spec.components[i];
+                if (c.type == "Rigidbody") check_position(o, spec, o.transform().position());
+                const auto* box = dynamic_cast<const BoxCollider*>(components[i].get());
+                if (!box) continue;
+                const Vec3 scale = o.transform().lossy_scale();
+                const Vec3 position = o.transform().position();
+                check_position(o, spec,
+                               {position.x + box->center.x * scale.x,
+                                position.y + box->center.y * scale.y, position.z});
+                const float width = box->size.x * scale.x, height = box->size.y * scale.y;
+                if (within_limit(width, height)) continue;
+                Origin at = spec.transform_origin;
+                for (const FieldValue& field : c.fields)
+                    if (field.name == "size") at = field.origin;
+                fail(at, fmt::format("the BoxCollider of \"{}\" is {} by {} in the world (its size "
+                                     "times the scale), beyond what the physics takes: at most {} "
+                                     "on a side",
+                                     reference_path(&o), std::abs(width), std::abs(height),
+                                     kPhysicsLimit));
+            }
+            check_physics_limits(spec.children);
+        }
+    }
+
+    void check_position(const GameObject& o, const ObjectSpec& spec, Vec3 at) const {
+        if (within_limit(at.x, at.y)) return;
+        fail(spec.transform_origin,
+             fmt::format("\"{}\" lies at ({}, {}) in the world, beyond what the physics takes: "
+                         "within {} of the origin on each axis",
+                         reference_path(&o), at.x, at.y, kPhysicsLimit));
     }
 
     GameObject* find_object(int scope, const std::string& path) const {

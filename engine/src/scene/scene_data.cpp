@@ -1,5 +1,7 @@
 #include "scene/scene_data.hpp"
 
+#include "scene/json_limits.hpp"
+
 namespace engine::scene {
 
 std::string SceneData::message(const Origin& at, const std::string& reason) const {
@@ -7,7 +9,8 @@ std::string SceneData::message(const Origin& at, const std::string& reason) cons
         at.scope >= 0 && at.scope < static_cast<int>(scopes.size()) ? &scopes[at.scope] : nullptr;
     std::string out = scope ? scope->file : std::string("scene");
     if (!at.pointer.empty()) out += ": " + at.pointer;
-    out += ": " + reason;
+    // Reasons quote values; a field's codec may quote one whole.
+    out += ": " + brief_text(reason, 400);
     if (scope && !scope->used_at.empty()) out += " (prefab used at " + scope->used_at + ")";
     return out;
 }

@@ -40,6 +40,8 @@ struct ObjectSpec {
     Vec3 position{};
     Quat rotation{};
     Vec3 scale{1, 1, 1};
+    Origin origin;            // of the object's entry
+    Origin transform_origin;  // of the transform written last (or the entry, without one)
     std::vector<ComponentSpec> components;
     std::vector<ObjectSpec> children;
 };

@@ -1,15 +1,23 @@
 #include "scene/scene_parser.hpp"
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "engine/core/scene_loader.hpp"
 #include "scene/json_file.hpp"
+#include "scene/json_limits.hpp"
 
 namespace engine::scene {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A value quoted in a message: its start only, never a whole file.
+std::string brief(const nlohmann::json& value) {
+    return brief_text(value.dump());
+}
 
 std::string normal_path(const std::string& path) {
     return fs::path(path).lexically_normal().generic_string();
@@ -62,11 +70,11 @@ class Expander {
     void parse_entries(const nlohmann::json& list, const std::string& pointer, int scope,
                        std::vector<ObjectSpec>& out) {
         if (!list.is_array())
-            fail(scope, pointer, "expected a list of objects, got " + list.dump());
+            fail(scope, pointer, "expected a list of objects, got " + brief(list));
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string at = pointer + "/" + std::to_string(i);
             const nlohmann::json& entry = list[i];
-            if (!entry.is_object()) fail(scope, at, "expected an object, got " + entry.dump());
+            if (!entry.is_object()) fail(scope, at, "expected an object, got " + brief(entry));
             if (entry.contains("prefab"))
                 expand_prefab(entry, at, scope, out);
             else
@@ -77,6 +85,8 @@ class Expander {
     ObjectSpec parse_object(const nlohmann::json& entry, const std::string& pointer, int scope) {
         ObjectSpec o;
         o.id = next_id_++;
+        o.origin = {scope, pointer};
+        o.transform_origin = o.origin;
         for (auto& [key, value] : entry.items()) {
             const std::string at = pointer + "/" + pointer_token(key);
             if (apply_object_key(o, key, value, at, scope)) continue;
@@ -97,19 +107,19 @@ class Expander {
         if (key == "name") {
             o.name = object_name(value, at, scope);
         } else if (key == "tag") {
-            if (!value.is_string()) fail(scope, at, "expected a text, got " + value.dump());
+            if (!value.is_string()) fail(scope, at, "expected a text, got " + brief(value));
             o.tag = value.get<std::string>();
         } else if (key == "active") {
-            if (!value.is_boolean()) fail(scope, at, "expected true or false, got " + value.dump());
+            if (!value.is_boolean()) fail(scope, at, "expected true or false, got " + brief(value));
             o.active = value.get<bool>();
         } else if (key == "layer") {
             if (value.is_number_integer()) {
                 const auto layer = value.get<long long>();
                 if (layer < 0 || layer > 31)
-                    fail(scope, at, "a layer number is from 0 to 31, got " + value.dump());
+                    fail(scope, at, "a layer number is from 0 to 31, got " + brief(value));
             } else if (!value.is_string()) {
                 fail(scope, at,
-                     "expected a layer name or a number from 0 to 31, got " + value.dump());
+                     "expected a layer name or a number from 0 to 31, got " + brief(value));
             }
             o.layer = value;
             o.layer_origin = {scope, at};
@@ -122,7 +132,7 @@ class Expander {
     }
 
     std::string object_name(const nlohmann::json& value, const std::string& at, int scope) const {
-        if (!value.is_string()) fail(scope, at, "expected a text, got " + value.dump());
+        if (!value.is_string()) fail(scope, at, "expected a text, got " + brief(value));
         std::string name = value.get<std::string>();
         if (name.empty()) fail(scope, at, "an object name cannot be empty");
         if (name.find('/') != std::string::npos)
@@ -132,7 +142,8 @@ class Expander {
 
     void parse_transform(ObjectSpec& o, const nlohmann::json& t, const std::string& pointer,
                          int scope) {
-        if (!t.is_object()) fail(scope, pointer, "expected an object, got " + t.dump());
+        if (!t.is_object()) fail(scope, pointer, "expected an object, got " + brief(t));
+        o.transform_origin = {scope, pointer};
         for (auto& [key, value] : t.items()) {
             const std::string at = pointer + "/" + pointer_token(key);
             if (key == "position") {
@@ -141,12 +152,12 @@ class Expander {
                 o.scale = vector(value, o.scale, at, scope);
             } else if (key == "rotation") {
                 if (value.is_number()) {
-                    o.rotation = Quat::from_z_degrees(value.get<float>());
+                    o.rotation = Quat::from_z_degrees(single(value, at, scope));
                 } else if (value.is_array() && value.size() == 3) {
                     o.rotation = Quat::from_euler(vector(value, {}, at, scope));
                 } else {
                     fail(scope, at,
-                         "expected degrees about z or [x, y, z] degrees, got " + value.dump());
+                         "expected degrees about z or [x, y, z] degrees, got " + brief(value));
                 }
             } else {
                 fail(scope, at, "unknown key \"" + key + "\"");
@@ -157,26 +168,34 @@ class Expander {
     /// Two numbers set x and y and keep z.
     Vec3 vector(const nlohmann::json& value, Vec3 keep, const std::string& at, int scope) const {
         if (!value.is_array() || value.size() < 2 || value.size() > 3)
-            fail(scope, at, "expected 2 or 3 numbers, got " + value.dump());
+            fail(scope, at, "expected 2 or 3 numbers, got " + brief(value));
         for (auto& n : value)
-            if (!n.is_number()) fail(scope, at, "expected 2 or 3 numbers, got " + value.dump());
-        return {value[0].get<float>(), value[1].get<float>(),
-                value.size() == 3 ? value[2].get<float>() : keep.z};
+            if (!n.is_number()) fail(scope, at, "expected 2 or 3 numbers, got " + brief(value));
+        return {single(value[0], at + "/0", scope), single(value[1], at + "/1", scope),
+                value.size() == 3 ? single(value[2], at + "/2", scope) : keep.z};
+    }
+
+    /// A number as a float, refused when a float cannot hold it.
+    float single(const nlohmann::json& number, const std::string& at, int scope) const {
+        const double value = number.get<double>();
+        if (!(std::abs(value) <= std::numeric_limits<float>::max()))
+            fail(scope, at, "the number " + brief(number) + " is beyond the range of a float");
+        return static_cast<float>(value);
     }
 
     void parse_components(ObjectSpec& o, const nlohmann::json& list, const std::string& pointer,
                           int scope) {
         if (!list.is_array())
-            fail(scope, pointer, "expected a list of components, got " + list.dump());
+            fail(scope, pointer, "expected a list of components, got " + brief(list));
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string at = pointer + "/" + std::to_string(i);
             const nlohmann::json& entry = list[i];
             if (!entry.is_object())
-                fail(scope, at, "expected a component object, got " + entry.dump());
+                fail(scope, at, "expected a component object, got " + brief(entry));
             const auto type = entry.find("type");
             if (type == entry.end()) fail(scope, at, "a component needs a \"type\"");
             if (!type->is_string())
-                fail(scope, at + "/type", "expected a type name, got " + type->dump());
+                fail(scope, at + "/type", "expected a type name, got " + brief(*type));
             ComponentSpec c{type->get<std::string>(), {scope, at}, {}};
             for (auto& [key, value] : entry.items())
                 if (key != "type")
@@ -194,12 +213,12 @@ class Expander {
             if (key == "prefab") {
                 if (!value.is_string() || value.get<std::string>().empty())
                     fail(scope, at,
-                         "expected a prefab file under the content folder, got " + value.dump());
+                         "expected a prefab file under the content folder, got " + brief(value));
             } else if (key == "name") {
                 rename = &value;
             } else if (key == "overrides") {
                 if (!value.is_object())
-                    fail(scope, at, "expected an object of object paths, got " + value.dump());
+                    fail(scope, at, "expected an object of object paths, got " + brief(value));
                 overrides = &value;
             } else {
                 fail(scope, at,
@@ -246,7 +265,7 @@ class Expander {
             fail(scope, pointer,
                  "no object \"" + path + "\" in " + data_.scopes[prefab_scope].file);
         if (!body.is_object())
-            fail(scope, pointer, "expected an object of changes, got " + body.dump());
+            fail(scope, pointer, "expected an object of changes, got " + brief(body));
         for (auto& [key, value] : body.items()) {
             const std::string at = pointer + "/" + pointer_token(key);
             if (apply_object_key(*target, key, value, at, scope)) continue;
@@ -286,7 +305,7 @@ class Expander {
                      (seen == 0 ? "no " + type + " component"
                                 : std::to_string(seen) + " " + type + " component(s)"));
         if (!fields.is_object())
-            fail(scope, at, "expected an object of fields, got " + fields.dump());
+            fail(scope, at, "expected an object of fields, got " + brief(fields));
         for (auto& [name, value] : fields.items()) {
             const std::string field_at = at + "/" + pointer_token(name);
             if (name == "type")

@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "store/prefs_layout.hpp"
+#include "store/sqlite_file_size.hpp"
+#include "store/store_files.hpp"
 
 namespace engine::store {
 namespace {
@@ -25,34 +27,82 @@ std::string create_layout_sql() {
 }  // namespace
 
 bool PrefsDatabase::create_fresh(const std::string& path, std::string* error) {
-    const std::string building = path + ".creating";
-    std::error_code ignored;
-    std::filesystem::remove(building, ignored);  // left by a run that died while creating
-    std::filesystem::remove(building + "-journal", ignored);
+    const std::string building = building_name(path);
+    auto remove_building = [&building] {
+        std::error_code ignored;
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            std::filesystem::remove(building + suffix, ignored);
+        }
+    };
+    remove_abandoned_building_files(path);
+    remove_building();  // a process of the same id died while creating
 
     SqliteError sqlite_error;
+    std::string journal_mode;
     {
+        // The store is finished, WAL mode included, before it takes its real name: a kill at
+        // any moment leaves either no store or a whole one. Until then the file is nobody's,
+        // so it is written without syncs, in one transaction, and synced once before the rename
+        // (each sync costs milliseconds on a phone's flash).
         auto db = SqliteConnection::open(building, SqliteConnection::Mode::Create, &sqlite_error);
-        if (!db || !db->exec(create_layout_sql(), &sqlite_error)) {
+        const bool made =
+            db && db->exec("PRAGMA synchronous = OFF", &sqlite_error) &&
+            db->query_text("PRAGMA journal_mode = WAL", &journal_mode, &sqlite_error) &&
+            db->exec("BEGIN IMMEDIATE;" + create_layout_sql() + "COMMIT;", &sqlite_error);
+        if (made && journal_mode != "wal") {
+            sqlite_error.message =
+                fmt::format("WAL mode refused, the journal mode is {}", journal_mode);
+        }
+        if (!made || journal_mode != "wal") {
             if (error) {
                 *error =
                     fmt::format("cannot create the store {}: {}", building, sqlite_error.message);
             }
             db.reset();
-            std::filesystem::remove(building, ignored);
+            remove_building();
             return false;
         }
     }
-    std::error_code renamed;
-    std::filesystem::rename(building, path, renamed);
-    if (renamed) {
-        if (error) {
-            *error = fmt::format("cannot rename {} to {}: {}", building, path, renamed.message());
-        }
-        std::filesystem::remove(building, ignored);
+    std::string rename_error;
+    if (!sync_file(building, &rename_error)) {
+        if (error) *error = rename_error;
+        remove_building();
         return false;
     }
-    return true;
+    switch (rename_unless_exists(building, path, &rename_error)) {
+        case Placed::Renamed:
+            return true;
+        case Placed::TargetExists:
+            // Another first start finished first: its store is the one to open.
+            remove_building();
+            return true;
+        case Placed::Failed:
+            break;
+    }
+    if (error) *error = rename_error;
+    remove_building();
+    return false;
+}
+
+bool PrefsDatabase::roll_back_hot_journal(const std::string& path, std::string* error) {
+    std::error_code ignored;
+    if (std::filesystem::file_size(path + "-journal", ignored) == 0 || ignored) return true;
+    // Beside a file that is not a database, the journal is set aside with it, not replayed.
+    if (!looks_like_sqlite(path)) return true;
+    SqliteError sqlite_error;
+    auto db = SqliteConnection::open(path, SqliteConnection::Mode::ReadWrite, &sqlite_error);
+    std::string version;
+    // The first read takes a shared lock, which rolls a hot journal back into the file.
+    if (db) {
+        db->set_busy_timeout_ms(kSaveBusyTimeoutMs * 10);
+        if (db->query_text("PRAGMA schema_version", &version, &sqlite_error)) return true;
+    }
+    if (sqlite_error.means_damaged_file()) return true;
+    if (error) {
+        *error = fmt::format("cannot roll back the journal {}-journal left beside the store: {}",
+                             path, sqlite_error.message);
+    }
+    return false;
 }
 
 std::unique_ptr<PrefsDatabase> PrefsDatabase::open(const std::string& path, std::string* error) {

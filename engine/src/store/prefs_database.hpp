@@ -20,14 +20,22 @@ struct PrefsInspection {
     Outcome outcome = Outcome::Unreachable;
     std::string reason;
     std::vector<Prefs::Entry> entries;
+    // Rows of a readable store that do not fit their kind, each naming its key and the reason;
+    // they stay in the file untouched.
+    std::vector<std::string> skipped_rows;
 };
 
 class PrefsDatabase {
   public:
+    // Rolls back what a process killed inside a transaction left in a rollback journal beside
+    // the store (a read-only look cannot). False with `error` when the store cannot be opened
+    // for that; a file that is not a database is left for `inspect` to judge.
+    static bool roll_back_hot_journal(const std::string& path, std::string* error);
     // Reads the file without changing it in any way.
     static PrefsInspection inspect(const std::string& path);
-    // Writes an empty store at `path`, which must not exist. The store is built under another
-    // name and renamed into place, so `path` never holds a half-made store.
+    // Writes an empty store at `path`. The store is built under a name of this process's own and
+    // renamed into place, so `path` never holds a half-made store; when another process put its
+    // store there first, that one is kept (and true returned).
     static bool create_fresh(const std::string& path, std::string* error);
     // Opens an inspected, readable store for writing.
     static std::unique_ptr<PrefsDatabase> open(const std::string& path, std::string* error);

@@ -15,13 +15,14 @@ namespace {
 constexpr int kInspectBusyTimeoutMs = 1000;
 
 PrefsInspection not_a_store(std::string reason) {
-    return {PrefsInspection::Outcome::NotAStore, std::move(reason), {}};
+    return {PrefsInspection::Outcome::NotAStore, std::move(reason), {}, {}};
 }
 
 PrefsInspection from_sqlite_error(const SqliteError& error) {
     return {error.means_damaged_file() ? PrefsInspection::Outcome::NotAStore
                                        : PrefsInspection::Outcome::Unreachable,
             error.message,
+            {},
             {}};
 }
 
@@ -30,7 +31,8 @@ std::string layout_problem(SqliteConnection& db, SqliteError* error) {
     std::string objects;
     SqliteStatement list = db.prepare(
         "SELECT type || ' ' || name FROM sqlite_schema WHERE name NOT LIKE 'sqlite_%' "
-        "ORDER BY name",
+        // The services' own tables (engine/store/side_table.hpp) and their indexes share the file.
+        "AND tbl_name NOT LIKE 'service\\_%' ESCAPE '\\' ORDER BY name",
         error);
     if (!list) return {};
     SqliteStatement::Step step;
@@ -58,13 +60,42 @@ std::string layout_problem(SqliteConnection& db, SqliteError* error) {
     return {};
 }
 
-// Turns one row into an entry, or says why it cannot be one.
+const char* column_kind_name(SqliteStatement::ColumnKind kind) {
+    switch (kind) {
+        case SqliteStatement::ColumnKind::Integer:
+            return "an integer";
+        case SqliteStatement::ColumnKind::Real:
+            return "a real number";
+        case SqliteStatement::ColumnKind::Text:
+            return "a text";
+        case SqliteStatement::ColumnKind::Blob:
+            return "a blob";
+        case SqliteStatement::ColumnKind::Null:
+            break;
+    }
+    return "NULL";
+}
+
+// A stored text quoted in a message: a damaged row may hold megabytes.
+std::string quoted(const std::string& text) {
+    constexpr size_t kLongest = 60;
+    if (text.size() <= kLongest) return "\"" + text + "\"";
+    return fmt::format("\"{}...\" ({} bytes)", text.substr(0, kLongest), text.size());
+}
+
+// Turns one row into an entry, or says why it cannot be one (naming its key).
 std::string read_row(const SqliteStatement& row, Prefs::Entry* entry) {
     using Column = SqliteStatement::ColumnKind;
-    if (row.column_kind(0) != Column::Text) return "a key that is not text";
-    entry->key = row.column_text(0);
-    const int64_t kind = row.column_kind(1) == Column::Integer ? row.column_int64(1) : -1;
+    // Kinds are read before any text: reading a column as text converts it in place.
+    const Column key_kind = row.column_kind(0);
+    const Column kind_kind = row.column_kind(1);
     const Column value_kind = row.column_kind(2);
+    if (key_kind != Column::Text) {
+        return fmt::format("the row whose key is {} {}", column_kind_name(key_kind),
+                           quoted(row.column_text(0)));
+    }
+    entry->key = row.column_text(0);
+    const int64_t kind = kind_kind == Column::Integer ? row.column_int64(1) : -1;
     const int64_t number = value_kind == Column::Integer ? row.column_int64(2) : 0;
     if (kind == kKindInt && value_kind == Column::Integer &&
         number >= std::numeric_limits<int32_t>::min() &&
@@ -84,7 +115,22 @@ std::string read_row(const SqliteStatement& row, Prefs::Entry* entry) {
         entry->s = row.column_text(2);
         return {};
     }
-    return fmt::format("a value that does not fit its kind for the key \"{}\"", entry->key);
+    const std::string value =
+        value_kind == Column::Null
+            ? std::string("NULL")
+            : fmt::format("{} {}", column_kind_name(value_kind), quoted(row.column_text(2)));
+    const char* wanted = kind == kKindInt      ? "a 32-bit integer"
+                         : kind == kKindFloat  ? "a float's 32 bits"
+                         : kind == kKindString ? "a text"
+                                               : nullptr;
+    if (!wanted) {
+        return fmt::format(
+            "the key {}: its kind {} is unknown (value {})", quoted(entry->key),
+            kind_kind == Column::Integer ? std::to_string(kind) : quoted(row.column_text(1)),
+            value);
+    }
+    return fmt::format("the key {}: {} does not fit its kind, {}", quoted(entry->key), value,
+                       wanted);
 }
 
 }  // namespace
@@ -93,6 +139,8 @@ PrefsInspection PrefsDatabase::inspect(const std::string& path) {
     if (std::string problem = cut_short_problem(path); !problem.empty()) {
         return not_a_store(problem);
     }
+    // Not a database at all: SQLite would stop at a journal beside it before saying so.
+    if (!looks_like_sqlite(path)) return not_a_store("file is not a database");
     SqliteError error;
     auto db = SqliteConnection::open(path, SqliteConnection::Mode::ReadOnly, &error);
     if (!db) return from_sqlite_error(error);
@@ -126,14 +174,16 @@ PrefsInspection PrefsDatabase::inspect(const std::string& path) {
         return not_a_store(fmt::format("it is damaged: {}", verdict));
     }
 
-    PrefsInspection found{PrefsInspection::Outcome::Readable, {}, {}};
+    PrefsInspection found{PrefsInspection::Outcome::Readable, {}, {}, {}};
     SqliteStatement rows = db->prepare("SELECT key, kind, value FROM prefs ORDER BY key", &error);
     if (!rows) return from_sqlite_error(error);
     SqliteStatement::Step step;
     while ((step = rows.step(&error)) == SqliteStatement::Step::Row) {
         Prefs::Entry entry{};
+        // One row that does not read costs that row only, never the rest of the progress.
         if (std::string bad = read_row(rows, &entry); !bad.empty()) {
-            return not_a_store(fmt::format("it holds {}", bad));
+            found.skipped_rows.push_back(std::move(bad));
+            continue;
         }
         found.entries.push_back(std::move(entry));
     }

@@ -54,8 +54,13 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path, std::string* error) 
     if (fs::exists(status) && !fs::is_regular_file(status)) {
         return fail(fmt::format("the store {} is not a regular file", path), error);
     }
+    // Refused before anything is read, whether the file or its folder is read-only: the game
+    // would play on and lose every change.
+    if (std::string problem = store::write_problem(path); !problem.empty()) {
+        return fail(fmt::format("the store {} cannot be written: {}", path, problem), error);
+    }
     if (!fs::exists(status)) {
-        // A WAL left without its store would be replayed into the new one.
+        // A WAL or journal left without its store would be replayed into the new one.
         if (store::store_or_companions_exist(path)) {
             std::string moved_to;
             if (!store::move_aside(path, &moved_to, &message)) return fail(message, error);
@@ -65,11 +70,12 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path, std::string* error) 
         }
         if (!PrefsDatabase::create_fresh(path, &message)) return fail(message, error);
     }
+    if (!PrefsDatabase::roll_back_hot_journal(path, &message)) return fail(message, error);
 
     std::error_code size_error;
     store::PrefsInspection inspection;
     if (fs::file_size(path, size_error) == 0 && !size_error) {
-        inspection = {Outcome::NotAStore, "the file is empty", {}};
+        inspection = {Outcome::NotAStore, "the file is empty", {}, {}};
     } else {
         inspection = PrefsDatabase::inspect(path);
     }
@@ -89,6 +95,10 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path, std::string* error) 
     }
     if (inspection.outcome != Outcome::Readable) {
         return fail(fmt::format("cannot read the store {}: {}", path, inspection.reason), error);
+    }
+    for (const std::string& skipped : inspection.skipped_rows) {
+        log::error("prefs: {}: skipped {} (the row stays in the file; the key reads as absent)",
+                   path, skipped);
     }
 
     auto database = PrefsDatabase::open(path, &message);

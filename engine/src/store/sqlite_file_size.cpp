@@ -27,6 +27,13 @@ uint32_t big_endian(const std::array<unsigned char, kHeaderSize>& header, size_t
 
 }  // namespace
 
+bool looks_like_sqlite(const std::string& path) {
+    char magic[16] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(magic, sizeof magic);
+    return in.gcount() == sizeof magic && std::memcmp(magic, "SQLite format 3", 16) == 0;
+}
+
 std::string cut_short_problem(const std::string& path) {
     std::error_code failure;
     const uintmax_t file_size = std::filesystem::file_size(path, failure);

@@ -9,4 +9,8 @@ namespace engine::store {
 // Files without the SQLite header are left to SQLite to refuse.
 std::string cut_short_problem(const std::string& path);
 
+// True when the file starts with SQLite's header string: only then is a journal beside it
+// worth rolling back, and only then can SQLite say more about it.
+bool looks_like_sqlite(const std::string& path);
+
 }  // namespace engine::store

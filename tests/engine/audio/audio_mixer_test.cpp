@@ -1,5 +1,6 @@
 #include "audio/audio_mixer.hpp"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -10,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/core/log.hpp"
 #include "scoped_environment.hpp"
@@ -246,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"not_sound", "this is not a sound file at all", "Unrecognized audio format"},
         BadFileCase{"one_byte", "x", "Couldn't read first 4 bytes"},
         BadFileCase{"riff_without_format", std::string("RIFF\x04\0\0\0WAVE", 12),
-                    "Missing fmt chunk"},
+                    "no format chunk"},
         BadFileCase{"ogg_garbage", std::string("OggS") + std::string(60, '\x7f'), ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -363,5 +366,103 @@ TEST(AudioMixerHeadless, IsSilentAndLogsNothing) {
     EXPECT_FALSE(mixer->audible());
     EXPECT_EQ(logged, "");
 }
+
+// An open device, even SDL's dummy one, runs a mixing thread that the process waits for at exit.
+TEST(AudioMixerHeadless, OpensNoAudioDevice) {
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    const auto mixer = AudioMixer::create(/*headless=*/true);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+}
+
+TEST(AudioMixerWithoutDevice, LetsNoDummyDeviceRun) {
+    ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
+    log::begin_capture();
+    const auto mixer = AudioMixer::create(/*headless=*/false);
+    log::end_capture();
+    EXPECT_FALSE(mixer->audible());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the dummy driver was left open";
+}
+
+/// A WAV file put together chunk by chunk, for headers the tone writer never makes.
+std::string riff(const std::vector<std::string>& chunks) {
+    auto le32 = [](std::uint32_t v) {
+        return std::string{char(v & 0xFF), char(v >> 8 & 0xFF), char(v >> 16 & 0xFF),
+                           char(v >> 24 & 0xFF)};
+    };
+    std::string body = "WAVE";
+    for (const std::string& c : chunks) body += c;
+    return "RIFF" + le32(static_cast<std::uint32_t>(body.size())) + body;
+}
+
+std::string chunk(const std::string& id, const std::string& bytes) {
+    std::string out = id;
+    const auto n = static_cast<std::uint32_t>(bytes.size());
+    out += std::string{char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF), char(n >> 24)};
+    out += bytes;
+    if (bytes.size() % 2) out += '\0';  // chunks are padded to an even size
+    return out;
+}
+
+/// A format chunk: `encoding`, mono, `rate` Hz, `block` bytes a frame.
+std::string format(std::uint16_t encoding, std::uint32_t rate, std::uint16_t block) {
+    std::string f(16, '\0');
+    f[0] = char(encoding & 0xFF);
+    f[1] = char(encoding >> 8);
+    f[2] = 1;
+    for (int i = 0; i < 4; ++i) f[4 + i] = char(rate >> (8 * i) & 0xFF);
+    f[12] = char(block & 0xFF);
+    f[13] = char(block >> 8);
+    f[14] = 16;
+    return chunk("fmt ", f);
+}
+
+struct HeaderCase {
+    const char* name;
+    std::string bytes;
+    double seconds;  // negative: refused
+    const char* reason;
+};
+
+class AudioClipHeader : public AudioMixerTest, public ::testing::WithParamInterface<HeaderCase> {};
+
+TEST_P(AudioClipHeader, GivesTheLengthWithoutDecoding) {
+    const auto& c = GetParam();
+    const auto path = (dir_ / "made.wav").string();
+    std::ofstream(path, std::ios::binary) << c.bytes;
+    log::begin_capture();
+    const auto clip = mixer().load_clip(path);
+    const std::string logged = log::end_capture();
+    if (c.seconds < 0) {
+        EXPECT_FALSE(clip);
+        EXPECT_NE(logged.find(c.reason), std::string::npos) << logged;
+        return;
+    }
+    ASSERT_TRUE(clip) << logged;
+    EXPECT_NEAR(clip->length_seconds(), c.seconds, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AudioClipHeader,
+    ::testing::Values(
+        HeaderCase{
+            "odd_sized_chunk_before_the_format",
+            riff({chunk("LIST", "abc"), format(1, 8000, 2), chunk("data", std::string(8000, 0))}),
+            0.5, ""},
+        HeaderCase{"float_samples", riff({format(3, 1000, 4), chunk("data", std::string(4000, 0))}),
+                   1.0, ""},
+        HeaderCase{"compressed_with_a_frame_count",
+                   riff({format(2, 1000, 256), chunk("fact", std::string("\xfa\0\0\0", 4)),
+                         chunk("data", std::string(512, 0))}),
+                   0.25, ""},
+        HeaderCase{"compressed_without_a_frame_count",
+                   riff({format(2, 1000, 256), chunk("data", std::string(512, 0))}), -1,
+                   "gives no length"},
+        HeaderCase{"data_before_the_format",
+                   riff({chunk("data", std::string(10, 0)), format(1, 8000, 2)}), -1,
+                   "no format chunk before its data"},
+        HeaderCase{"no_data", riff({format(1, 8000, 2)}), -1, "no data chunk"},
+        HeaderCase{"zero_rate", riff({format(1, 0, 2), chunk("data", "xx")}), -1, "no sample rate"},
+        HeaderCase{"not_wave", "RIFFxxxxAVI LIST", -1, "no WAVE header"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -44,12 +44,12 @@ TEST(InputScriptParse, ReadsEveryEventKind) {
     EXPECT_EQ(script->last_frame(), 70);
 }
 
-TEST(InputScriptParse, SortsByFrameKeepingTheOrderWithinAFrame) {
+TEST(InputScriptParse, EventsOfOneFrameKeepTheirWrittenOrder) {
     const auto script = parse(R"([
-        {"frame": 5, "key": "A"},
         {"frame": 2, "pointer": "down", "world": [0, 0]},
-        {"frame": 5, "key": "B"},
         {"frame": 2, "pointer": "up", "world": [0, 0]},
+        {"frame": 5, "key": "A"},
+        {"frame": 5, "key": "B"},
         {"frame": 5, "key": "C"}
     ])");
     ASSERT_TRUE(script);
@@ -125,6 +125,15 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"press_with_a_position",
                       R"([{"frame": 1, "press": "Canvas/Play", "screen": [1, 2]}])",
                       "/0/screen: \"screen\" does not apply to a press event"},
+        MalformedCase{"frame_out_of_order",
+                      R"([{"frame": 5, "key": "A"}, {"frame": 5, "key": "B"},
+                          {"frame": 2, "key": "C"}])",
+                      "/2/frame: the frame 2 comes before frame 5 of the event above"},
+        MalformedCase{"number_beyond_a_double",
+                      R"([{"frame": 1, "pointer": "down", "world": [1e400, 0]}])",
+                      "/0/world/0: the number 1e400 is out of range"},
+        MalformedCase{"nested_too_deep", std::string(5000, '[') + std::string(5000, ']'),
+                      "nested deeper than 100 levels"},
         MalformedCase{"unknown_kind", R"([{"frame": 1, "jump": true}])",
                       "/0/jump: unknown key \"jump\""},
         MalformedCase{"two_kinds", R"([{"frame": 1, "key": "A", "focus": true}])",

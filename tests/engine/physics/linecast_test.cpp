@@ -8,6 +8,7 @@
 #include <cmath>
 #include <numbers>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <vector>
 
@@ -293,6 +294,51 @@ TEST_F(LinecastTest, RotatedBoxesAreHitOnTheirSlantedFaces) {
     // Below the lowest corner.
     EXPECT_FALSE(world.linecast({-5, -1.2f}, {5, -1.2f}));
 }
+
+// The skin decides what is hit; the point reported lies on the box itself, whatever the slant,
+// the box's turn or a graze that touches only the skin.
+struct FacePointCase {
+    const char* name;
+    Vec2 centre, size;
+    float angle;
+    Vec2 from, to;
+};
+
+void PrintTo(const FacePointCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LinecastFacePoint : public LinecastTest,
+                          public ::testing::WithParamInterface<FacePointCase> {};
+
+TEST_P(LinecastFacePoint, TheHitLiesOnTheRealFace) {
+    const FacePointCase& c = GetParam();
+    add_wall(c.centre, c.size, 1, c.angle);
+    const auto hit = world.linecast(c.from, c.to);
+    ASSERT_TRUE(hit);
+    // The hit in the box's own frame: on its boundary, to float precision.
+    const double rel_x = double{hit->point.x} - c.centre.x,
+                 rel_y = double{hit->point.y} - c.centre.y;
+    const double u = rel_x * std::cos(c.angle) + rel_y * std::sin(c.angle);
+    const double v = -rel_x * std::sin(c.angle) + rel_y * std::cos(c.angle);
+    const double out_u = std::abs(u) - c.size.x / 2.0, out_v = std::abs(v) - c.size.y / 2.0;
+    constexpr double kFloat = 1e-6;
+    EXPECT_LE(std::max(out_u, out_v), kFloat) << "outside the box by " << std::max(out_u, out_v);
+    EXPECT_GE(std::max(out_u, out_v), -kFloat) << "inside the box";
+    // Point and fraction agree.
+    const Vec2 along = c.from + (c.to - c.from) * hit->fraction;
+    EXPECT_LT((along - hit->point).length(), 2 * kLinecastSkin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Casts, LinecastFacePoint,
+    ::testing::Values(FacePointCase{"Straight", {0.0625f, 0}, {0.125f, 1}, 0, {3, 0}, {-3, 0}},
+                      FacePointCase{"Slanted", {2, 1}, {1, 3}, 0, {5, -1}, {-1, 2.5f}},
+                      FacePointCase{"Shallow", {0, 0}, {4, 0.5f}, 0, {-3, 0.4f}, {3, 0.1f}},
+                      FacePointCase{"TurnedBox", {1, 1}, {1.5f, 0.5f}, 0.7f, {-3, 0.2f}, {4, 1.8f}},
+                      FacePointCase{"CornerGraze", {0, 0}, {2, 2}, 0, {-3, -1}, {3, 5}},
+                      FacePointCase{"FaceGraze", {0, 0}, {2, 2}, 0, {-3, 1}, {3, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LinecastTest, BodyAndShapeFramesCombine) {
     // A box turned by its body and again inside it, off the body's centre...

@@ -1,6 +1,7 @@
 // A malformed scene is refused with one message naming the file, the JSON path and the reason,
 // and no scene at all.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 
@@ -204,6 +205,46 @@ const std::vector<ErrorCase>& cases() {
              {{"prefabs/two.json", R"({"objects": [{"name": "One"}, {"name": "Two"}]})"}},
              "scenes/bad.json: /objects/0/name: only a prefab with a single top-level object can "
              "be renamed (this one has 2)"},
+            {"children nested far deeper than any scene",
+             [] {
+                 std::string deep = R"({"objects": [)";
+                 for (int i = 0; i < 7000; ++i) deep += R"({"name": "N", "children": [)";
+                 for (int i = 0; i < 7000; ++i) deep += "]}";
+                 return deep + "]}";
+             }(),
+             {},
+             "scenes/bad.json: /objects/0/children/0/children/0/children/0/children/0/"},
+            {"a value nested far deeper than any scene",
+             R"({"objects": [{"name": )" + std::string(50000, '[') + std::string(50000, ']') +
+                 "}]}",
+             {},
+             ": nested deeper than 100 levels"},
+            {"a number beyond a double",
+             R"({"objects": [{"transform": {"position": [1e400, 0]}}]})",
+             {},
+             "scenes/bad.json: /objects/0/transform/position/0: the number 1e400 is out of range"},
+            {"a number beyond a float",
+             R"({"objects": [{"transform": {"scale": [1, -1e39]}}]})",
+             {},
+             "scenes/bad.json: /objects/0/transform/scale/1: the number -1e+39 is beyond the "
+             "range of a float"},
+            {"a field number beyond a float",
+             with_targets(R"({"components": [{"type": "SceneProbe", "speed": 5e38}]})"),
+             {},
+             "scenes/bad.json: /objects/2/components/0/speed: the number 5e+38 is beyond the range "
+             "of a float"},
+            {"a long value is quoted by its start",
+             [] {
+                 std::string many = R"({"objects": [{"name": [1)";
+                 for (int i = 0; i < 20000; ++i) many += ", 1";
+                 return many + "]}]}";
+             }(),
+             {},
+             "/objects/0/name: expected a text, got [1,1,1"},
+            {"a file larger than any scene",
+             R"({"objects": [{"name": ")" + std::string(1 << 21, 'x') + R"("}]})",
+             {},
+             "scenes/bad.json: larger than 1 MB"},
         };
         return c;
     }();
@@ -225,6 +266,21 @@ TEST(SceneErrors, MalformedScenesAreRefusedWithFilePathAndReason) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(error.rfind(content.path(""), 0), 0u)
             << "the message starts with the file: " << error;
+        EXPECT_LT(error.size(), 1200u) << "a message quotes values short";
+    }
+}
+
+// Devices and pipes are refused by what they are, never read without end.
+TEST(SceneErrors, AFileThatIsNotARegularFileIsRefused) {
+    register_test_types();
+    ContentFolder content;
+    const std::string fifo = content.path("scenes/pipe.json");
+    std::filesystem::create_directories(content.path("scenes"));
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {std::string("/dev/zero"), fifo}) {
+        std::string error;
+        EXPECT_FALSE(load_scene_file(path, "Bad", 0, error, content.dir()));
+        EXPECT_EQ(error, path + ": cannot read the file: it is not a regular file");
     }
 }
 

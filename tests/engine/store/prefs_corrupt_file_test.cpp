@@ -106,17 +106,6 @@ INSTANTIATE_TEST_SUITE_P(
                         write_real_store(p);
                         std::filesystem::resize_file(p, std::filesystem::file_size(p) - 100);
                     }},
-        DamagedFile{"RowOfAnUnknownKind",
-                    [](const std::string& p) {
-                        write_real_store(p);
-                        run_sql(p, "UPDATE prefs SET kind = 7 WHERE key = 'key3'");
-                    }},
-        DamagedFile{"IntegerOutOfRange",
-                    [](const std::string& p) {
-                        write_real_store(p);
-                        run_sql(p,
-                                "UPDATE prefs SET kind = 0, value = 4294967296 WHERE key = 'key5'");
-                    }},
         DamagedFile{"NewerLayoutVersion",
                     [](const std::string& p) {
                         write_real_store(p);
@@ -124,20 +113,25 @@ INSTANTIATE_TEST_SUITE_P(
                     }}),
     [](const ::testing::TestParamInfo<DamagedFile>& info) { return std::string(info.param.name); });
 
-// The WAL of a damaged store goes with it: left behind, SQLite would replay it into the new one.
+// The WAL and journal of a damaged store go with it: left behind, SQLite would replay it into the
+// new one.
 TEST(PrefsCorruptFileCompanionsTest, TheWalMovesWithTheStore) {
     TempFolder folder;
     const std::string path = folder.file("prefs.sqlite");
     write_bytes(path, garbage(3000));
     write_bytes(path + "-wal", "wal bytes");
+    write_bytes(path + "-journal", "journal bytes");
     log::begin_capture();
     auto prefs = open_or_fail(path);
     log::end_capture();
-    EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << "no old WAL next to the new store";
+    // The new store, in WAL mode from its creation, may have a WAL of its own: not the old one.
+    EXPECT_NE(read_bytes(path + "-wal"), "wal bytes") << "no old WAL next to the new store";
     const auto moved = folder.moved_stores();
     ASSERT_EQ(moved.size(), 1u);
     EXPECT_EQ(read_bytes(folder.file(moved[0])), garbage(3000));
     EXPECT_EQ(read_bytes(folder.file(moved[0] + "-wal")), "wal bytes");
+    EXPECT_EQ(read_bytes(folder.file(moved[0] + "-journal")), "journal bytes");
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal"));
 }
 
 TEST(PrefsCorruptFileCompanionsTest, AWalWithoutItsStoreIsSetAside) {

@@ -44,11 +44,12 @@ class TempFolder {
         return names;
     }
 
-    // The store files set aside, without their "-wal" and "-shm" companions.
+    // The store files set aside, without their "-wal", "-shm" and "-journal" companions.
     std::vector<std::string> moved_stores() const {
         std::vector<std::string> stores;
         for (const std::string& name : names_starting_with("prefs.sqlite.corrupt-")) {
-            const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+            const bool companion =
+                name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal");
             if (!companion) stores.push_back(name);
         }
         return stores;

@@ -1,6 +1,8 @@
 // The level screen's start, the next-level button and the endless mode after level 100.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/random.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/material.hpp"
@@ -102,6 +104,32 @@ TEST(FlowNextLevel, TheEndlessModeKeepsCountingAndNeverChangesCurrentLevel) {
         EXPECT_GE(w.active_index(), 30);
         EXPECT_LE(w.active_index(), 99);
         EXPECT_EQ(w.title().text, "Level " + std::to_string(106 + round));
+    }
+}
+
+// A damaged store may hold any count: at the int's limits the next one saturates and the game
+// plays on.
+TEST(FlowNextLevel, TheEndlessCounterSaturatesAtTheLimitsOfAStoredInt) {
+    const struct {
+        int stored, next;
+    } cases[] = {
+        {105, 106},
+        {std::numeric_limits<int>::max(), std::numeric_limits<int>::max()},
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::min() + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("AfterHund " + std::to_string(c.stored));
+        LevelWorld w;
+        keys::GameComplete.set(1);
+        keys::AfterHund.set(c.stored);
+        keys::CurrentLevel.set(100);
+        w.open_level(40);
+        win(w);
+        press_next(w);
+        EXPECT_EQ(keys::AfterHund.get(), c.next);
+        EXPECT_GE(w.active_index(), 30);
+        EXPECT_LE(w.active_index(), 99);
+        EXPECT_EQ(w.title().text, "Level " + std::to_string(c.next));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
 
 #include "flow/stored_keys.hpp"
@@ -102,14 +103,26 @@ TEST(FlowTimeline, TheWonPanelStoresTheLevelAsCompleted) {
 }
 
 TEST(FlowTimeline, TheLossEventCarriesTheNextLevelNumber) {
-    LevelWorld w;
-    keys::CurrentLevel.set(7);
-    w.open_level(8);
-    w.handler().Level_Failed();
-    w.seconds_until([&] { return w.object("LostPanel").active_self(); });
-    const auto names = w.analytics->event_names();
-    ASSERT_FALSE(names.empty());
-    EXPECT_EQ(names.back(), "level_failed_8");
+    // The stored level may be anything in a damaged store: at its limits the number saturates.
+    const struct {
+        int stored;
+        const char* event;
+    } cases[] = {
+        {7, "level_failed_8"},
+        {std::numeric_limits<int>::max(), "level_failed_2147483647"},
+        {std::numeric_limits<int>::min(), "level_failed_-2147483647"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.event);
+        LevelWorld w;
+        keys::CurrentLevel.set(c.stored);
+        w.open_level(8);
+        w.handler().Level_Failed();
+        w.seconds_until([&] { return w.object("LostPanel").active_self(); });
+        const auto names = w.analytics->event_names();
+        ASSERT_FALSE(names.empty());
+        EXPECT_EQ(names.back(), c.event);
+    }
 }
 
 TEST(FlowTimeline, NoLossEventWithoutAnAdManager) {

@@ -2,6 +2,7 @@
 // outside links.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,8 +139,15 @@ TEST_F(MainMenuTest, WithoutTheAdManagerTheStartDoesEverythingButTheEvent) {
 
 TEST_F(MainMenuTest, PlayLoadsTheNextLevelATenthOfASecondLater) {
     const std::vector<std::pair<int, std::string>> cases{
-        {0, "Level01"},    {41, "Level42"},   {99, "Level100"},
-        {100, "Level100"}, {150, "Level100"}, {-5, "Level01"}};  // -5: a damaged store
+        {0, "Level01"},
+        {41, "Level42"},
+        {99, "Level100"},
+        {100, "Level100"},
+        {150, "Level100"},
+        {-5, "Level01"},  // -5: a damaged store
+        // At the limits of a stored int the sum must not overflow.
+        {std::numeric_limits<int>::max(), "Level100"},
+        {std::numeric_limits<int>::min(), "Level01"}};
     for (const auto& [current, scene_name] : cases) {
         SCOPED_TRACE("CurrentLevel " + std::to_string(current));
         built.clear();

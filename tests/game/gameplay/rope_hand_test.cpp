@@ -68,7 +68,6 @@ TEST_F(RopeHand, APressWhileRunningBackOnlySetsThePlayState) {
 }
 
 TEST_F(RopeHand, DraggingKeepsTheOffsetOfThePress) {
-    hand->get_component<engine::TouchDrag>()->set_enabled(false);  // only the rope moves the hand
     start();
     frame();
     const Vec2 grab{4.1f, -1.9f};  // 0.1 right of and above the hand's centre
@@ -77,10 +76,22 @@ TEST_F(RopeHand, DraggingKeepsTheOffsetOfThePress) {
     EXPECT_NEAR(rope->Difference.x, 0.1f, 1e-3f);
     EXPECT_NEAR(rope->Difference.y, 0.1f, 1e-3f);
     input.next([&](engine::Input& in) { in.pointer_move(screen_of({2.1f, 0.1f})); });
-    frame();
+    frames(30);  // the drag moves the body by velocity: it takes a few steps to get there
     EXPECT_NEAR(hand_at().x, 2.0f, 1e-3f);
     EXPECT_NEAR(hand_at().y, 0.0f, 1e-3f);
     EXPECT_FLOAT_EQ(hand_at().z, 0.0f) << "the hand keeps its depth";
+}
+
+// The rope only records the offset: without the hand's TouchDrag nothing carries the hand.
+TEST_F(RopeHand, TheRopeItselfNeverMovesTheDraggedHand) {
+    drag->set_enabled(false);
+    start();
+    frame();
+    input.next([&](engine::Input& in) { in.pointer_down(screen_of({4, -2})); });
+    frame();
+    input.next([&](engine::Input& in) { in.pointer_move(screen_of({2, 0})); });
+    frames(10);
+    EXPECT_EQ(hand_at(), (Vec3{4, -2, 0}));
 }
 
 TEST_F(RopeHand, GrabbingTheGoalRunsEveryStepOfTheGrab) {
@@ -195,16 +206,16 @@ TEST_F(RopeHand, TheHandBringsTheGoalBackToTheAnchorAndWins) {
     EXPECT_EQ(handler->outcome(), LevelOutcome::Won);
     EXPECT_EQ(hand_at(), (Vec3{0, 0, 0}));
     EXPECT_EQ(path(), (std::vector<Vec3>{{0, 0, 0}}));
-    // Disabling the goal's collider ends the contact, which restores the play colour.
-    EXPECT_NE(logged.find("Level_Complete"), std::string::npos) << logged;
-    EXPECT_EQ(engine::Material::named(rope->_LineRendererMaterial)->color, kPlayColor);
+    // Disabling the goal's collider ends the contact silently: the rope keeps its grab colour to
+    // the end of the level, and the leaving-the-goal step never runs.
+    EXPECT_EQ(logged.find("Level_Complete"), std::string::npos) << logged;
+    EXPECT_EQ(engine::Material::named(rope->_LineRendererMaterial)->color, kGrabbedColor);
 }
 
 // Once the goal is grabbed only the run back moves the hand: a finger still held after the grab
 // neither pins the hand in place nor carries it about.
 TEST_F(RopeHand, AFingerHeldAfterTheGrabLetsTheHandRunBack) {
     add_box("Goal", {6, -2}, {0.5f, 0.5f}, "GameController");
-    hand->get_component<engine::TouchDrag>()->set_enabled(false);  // only the rope moves the hand
     rope->speed = 10;
     start();
     frame();

@@ -135,6 +135,46 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapDistanceCase{0.135f, 0.12f, true},   // 0.14
                       WrapDistanceCase{0.5f, 0.12f, true}, WrapDistanceCase{0.3f, 0.5f, false}));
 
+// A wall face at an exact distance from the last fixed point: the bend follows the rounding
+// rule for that distance, so the cast must report the hit on the face itself, not on the skin
+// it uses inside (which lies a hair nearer the hand, that is farther from the fixed point).
+struct FaceDistanceCase {
+    float face;  // x of the face the cast meets; the last fixed point is at x = 0
+    bool bends;
+};
+
+void PrintTo(const FaceDistanceCase& c, std::ostream* os) {
+    *os << "face at " << c.face;
+}
+
+class RopeWrapAtAFace : public RopeLevel, public ::testing::WithParamInterface<FaceDistanceCase> {};
+
+TEST_P(RopeWrapAtAFace, FollowsTheRoundingOfTheFacesDistance) {
+    const FaceDistanceCase c = GetParam();
+    // The wall spans x from face / 2 to face (both ends exact in binary for 0.125).
+    add_box("Wall", {0.75f * c.face, 0}, {0.5f * c.face, 1});
+    rope->minCollisionDistance = 0.12f;
+    start();
+    frame();
+    const Vec3 last_fixed{0, 0, 0};
+    const Vec3 hand_point{3, 0, 0};
+    move_hand(hand_point);
+    rope->set_ropePositions({last_fixed, hand_point});
+    frame();
+    if (c.bends) {
+        ASSERT_EQ(path().size(), 3u);
+        EXPECT_NEAR(path()[1].x, c.face, 1e-6f) << "the bend is on the face";
+    } else {
+        EXPECT_EQ(path(), (std::vector<Vec3>{last_fixed, hand_point}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, RopeWrapAtAFace,
+                         ::testing::Values(FaceDistanceCase{0.1249f, false},  // 0.12
+                                           FaceDistanceCase{0.125f, false},   // 0.12: a tie
+                                           FaceDistanceCase{0.1251f, true},   // 0.13
+                                           FaceDistanceCase{0.126f, true}));  // 0.13
+
 TEST_F(RopePath, AHazardHitLosesEvenWhenItAddsNoBend) {
     add_box("Spikes", {1, 0.3f}, {0.5f, 1}, "Finish");
     MainMenu::Vibration = true;

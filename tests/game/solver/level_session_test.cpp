@@ -1,6 +1,7 @@
 // The solver's play session on small level files: the layout it reads, its clear errors for a
 // level without a hand or a goal, a straight drag that wins, a drag into a hazard that loses, and
-// a hazard carried round a turning pivot that physics moves with it.
+// a hazard carried round a turning pivot that physics moves with it, and a wall that stops the
+// hand as it stops a player's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,6 +96,24 @@ TEST_F(SolverLevelSession, AStraightDragWinsAndADragIntoAHazardLoses) {
 
     // The session plays each drag on a fresh copy: the loss leaves nothing behind.
     EXPECT_TRUE(drag(session, {{0, -3}, {0, 4}}).won);
+}
+
+// The session drags the hand as the game does: a wall across the way (y = 1, x from -4 to 2)
+// stops it, and the same drag round the wall's end wins.
+TEST_F(SolverLevelSession, AWallStopsTheDragThatAPlayerCouldNotMake) {
+    LevelSession session;
+    std::string error;
+    ASSERT_TRUE(session.load(kLevels + "walled_field.json", error)) << error;
+
+    const PlayResult through = drag(session, {{0, -3}, {0, 4}});
+    EXPECT_FALSE(through.won);
+    EXPECT_FALSE(through.lost);
+    EXPECT_NEAR(through.hand_travel, 3.0f + 1.0f - 0.2f - 0.45f, 0.05f)
+        << "up to the wall's lower face, no farther";
+
+    const PlayResult around = drag(session, {{0, -3}, {3, 0}, {3, 2}, {0, 4}});
+    EXPECT_TRUE(around.won);
+    EXPECT_GE(around.bends_at_grab, 1) << "the rope wraps round the wall's end";
 }
 
 TEST_F(SolverLevelSession, AHazardCarriedRoundAPivotTravelsItsRing) {

@@ -83,7 +83,11 @@ struct FieldCodec;  // specialise for every kind of field
 namespace codec_detail {
 inline float number(const nlohmann::json& j) {
     if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
-    return j.get<float>();
+    const double value = j.get<double>();
+    // A larger double would not turn into a float at all (the conversion is undefined).
+    if (!(value <= 3.4028234663852886e38 && value >= -3.4028234663852886e38))
+        throw FieldError("the number " + j.dump() + " is beyond the range of a float");
+    return static_cast<float>(value);
 }
 inline void expect_array(const nlohmann::json& j, std::size_t n) {
     if (!j.is_array() || j.size() != n)
@@ -120,6 +124,16 @@ struct FieldCodec<float> {
         v = codec_detail::number(j);
     }
     static nlohmann::json dump(float v) { return v; }
+};
+
+template <>
+struct FieldCodec<double> {
+    static constexpr const char* kind = "float";
+    static void load(double& v, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
+        v = j.get<double>();
+    }
+    static nlohmann::json dump(double v) { return v; }
 };
 
 template <>

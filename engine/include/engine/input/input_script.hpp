@@ -5,13 +5,15 @@
 //    {"frame": 40, "touch": "began", "screen": [120, 300]},
 //    {"frame": 50, "focus": false},
 //    {"frame": 60, "key": "Escape"},
-//    {"frame": 70, "press": "Canvas/WonPanel/Next"}]
+//    {"frame": 70, "clock": "+4h"},
+//    {"frame": 80, "press": "Canvas/WonPanel/Next"}]
 // Pointer and touch events give exactly one of "world" (world units) or "screen" (pixels);
-// a touch may name its finger ("finger": 1, default 0) for multi-touch. A press names a
-// button by its object path, looked up in the active scene, then in the one that survives
-// scene changes ("[persistent]/..." looks only there): the pointer goes down at the centre of
-// the button as drawn in that frame and up in the next, so whatever is drawn over the button
-// takes it.
+// a touch may name its finger ("finger": 1, default 0) for multi-touch. A clock event moves the
+// calendar only (see engine/core/calendar_clock.hpp): a sign, then Nd, Nh, Nm, Ns in that order.
+// A press names a button by its object path, looked up in the active scene, then in the one
+// that survives scene changes ("[persistent]/..." looks only there): the pointer goes down at
+// the centre of the button as drawn in that frame and up in the next, so whatever is drawn
+// over the button takes it.
 #include "engine/input/input.hpp"
 #include "engine/math/vec.hpp"
 
@@ -52,14 +54,20 @@ struct ScriptedKey {
     bool operator==(const ScriptedKey&) const = default;
 };
 
+struct ScriptedClock {
+    std::string step;  // as written, e.g. "+4h"
+    long long seconds = 0;
+    bool operator==(const ScriptedClock&) const = default;
+};
+
 struct ScriptedPress {
     std::string path;       // the button's object path
     std::size_t event = 0;  // its place in the script, for messages
     bool operator==(const ScriptedPress&) const = default;
 };
 
-using ScriptedAction =
-    std::variant<ScriptedPointer, ScriptedTouch, ScriptedFocus, ScriptedKey, ScriptedPress>;
+using ScriptedAction = std::variant<ScriptedPointer, ScriptedTouch, ScriptedFocus, ScriptedKey,
+                                    ScriptedClock, ScriptedPress>;
 
 struct ScriptedEvent {
     int frame = 0;

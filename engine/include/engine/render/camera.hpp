@@ -24,6 +24,7 @@ class Camera : public Component {
     int pixelWidth() const;
     /// Screen pixels (origin bottom-left, y up; z is the depth in front of the camera) to a
     /// world point. Depth 0 lands on the camera's own z.
+    /// A screen point farther off the view than one view's size is held at that distance.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
 

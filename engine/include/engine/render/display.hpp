@@ -27,6 +27,12 @@ struct DisplayOptions {
 bool install_display(Runtime& rt, const DisplayOptions& options, std::string& error);
 /// Writes the last drawn frame as PNG. False with the reason when there is nothing drawn.
 bool save_screenshot(Runtime& rt, const std::string& path, std::string& error);
+/// Whether the render phase draws the frames that follow (it does unless told otherwise). A
+/// headless screenshot draws only the frame it keeps; the game runs the same either way.
+void set_frame_drawing(Runtime& rt, bool draw);
+/// Draws the current state into the output now, as the render phase would (for a screenshot of
+/// a run that ended before the frame meant to be drawn). False without an output.
+bool draw_frame_now(Runtime& rt);
 void register_render_components();
 /// Whether the screen may dim and sleep while the game runs (a window's screen saver). Nothing
 /// to do without a window. True when the wish could be applied.

@@ -22,9 +22,11 @@ class Prefs {
     // Opens or creates the store file. A file that exists but is not a readable store
     // (not SQLite, wrong schema, truncated...) is renamed to "<path>.corrupt-<unix seconds>",
     // an error line naming both files and the reason is logged, and a fresh store starts.
-    // Never throws for a bad file; a path whose folder cannot be created, or a file that cannot
-    // be opened at all (no permission, locked), is an error returned through `error` (and
-    // nullptr), and the file is left as it was.
+    // A readable store with rows that do not fit their kind keeps every other row: each bad
+    // row is logged with its key and reads as absent. A journal left by a killed process is
+    // rolled back first. Never throws for a bad file; a path whose folder cannot be created, a
+    // store or folder that cannot be written, or a file that cannot be opened at all (locked),
+    // is an error returned through `error` (and nullptr), and the file is left as it was.
     static std::unique_ptr<Prefs> open(const std::string& path, std::string* error = nullptr);
     // A store that lives in memory only and is never written (tests, tools).
     static std::unique_ptr<Prefs> in_memory();

@@ -174,13 +174,17 @@ void ScenePhysics::add_body(Rigidbody& rigidbody) {
     reattach_all();
 }
 
-void ScenePhysics::remove_body(const Rigidbody& rigidbody) {
+void ScenePhysics::remove_body(const Rigidbody& rigidbody, Ends ends) {
     const auto it = body_of_rigidbody_.find(&rigidbody);
     if (it == body_of_rigidbody_.end()) return;
     const std::uint32_t slot = it->second;
     body_of_rigidbody_.erase(it);
+    drain_contacts();                       // what happened before the removal is kept
     world_.destroy_body(bodies_[slot].id);  // its boxes go with it and their contacts end
-    drain_contacts();
+    if (ends == Ends::silent)
+        drop_contact_ends();
+    else
+        drain_contacts();
     for (ColliderEntry& collider : colliders_) {
         if (!collider.in_use || collider.body_slot != slot) continue;
         collider.body_slot = kInvalidSlot;
@@ -239,12 +243,12 @@ void ScenePhysics::add_collider(BoxCollider& collider) {
     attach(slot);
 }
 
-void ScenePhysics::remove_collider(const BoxCollider& collider) {
+void ScenePhysics::remove_collider(const BoxCollider& collider, Ends ends) {
     const auto it = slot_of_collider_.find(&collider);
     if (it == slot_of_collider_.end()) return;
     const std::uint32_t slot = it->second;
     slot_of_collider_.erase(it);
-    detach(slot);
+    detach(slot, ends);
     release_entry(colliders_, free_colliders_, slot);
 }
 
@@ -301,20 +305,27 @@ void ScenePhysics::attach(std::uint32_t slot) {
     def.category_bits = 1u << entry.layer;
     def.mask_bits = kAllLayers;
     def.sensor = entry.trigger;
+    // Bodies here slide and bump, never rest on each other: without friction a body pushed
+    // into a wall at a slant slides along it at the full speed of the push's tangent.
+    def.friction = 0;
     def.user = user_id(slot, entry.generation);
     entry.shape = world_.add_box(bodies_[body_slot].id, def);
 }
 
-void ScenePhysics::detach(std::uint32_t slot) {
+void ScenePhysics::detach(std::uint32_t slot, Ends ends) {
     ColliderEntry& entry = colliders_[slot];
     if (entry.body_slot == kInvalidSlot) return;
     const std::uint32_t body_slot = entry.body_slot;
+    drain_contacts();  // what happened before the removal is kept
     if (entry.own_body)
         world_.destroy_body(bodies_[body_slot].id);
     else if (world_.is_valid(entry.shape))
         world_.destroy_shape(entry.shape);
     // The ends are resolved while the entry still says which body the box was on.
-    drain_contacts();
+    if (ends == Ends::silent)
+        drop_contact_ends();
+    else
+        drain_contacts();
     ColliderEntry& after = colliders_[slot];
     after.body_slot = kInvalidSlot;
     after.shape = {};
@@ -351,7 +362,7 @@ void ScenePhysics::move_strays() {
                 slot_of_collider_.erase(it);
                 break;
             }
-            detach(slot);
+            detach(slot, Ends::silent);
             release_entry(colliders_, free_colliders_, slot);
         } else if (collider->game_object().scene() != scene_) {
             colliders.push_back(entry.collider);
@@ -362,9 +373,10 @@ void ScenePhysics::move_strays() {
             bodies.push_back(entry.rigidbody);
     }
     if (colliders.empty() && bodies.empty()) return;
-    // Out of this world first, so nothing is rebuilt here on its way out.
-    for (const Ref<BoxCollider>& collider : colliders) remove_collider(*collider);
-    for (const Ref<Rigidbody>& rigidbody : bodies) remove_body(*rigidbody);
+    // Out of this world first, so nothing is rebuilt here on its way out. Still enabled, they
+    // stop touching what is left here: those ends are reported.
+    for (const Ref<BoxCollider>& collider : colliders) remove_collider(*collider, Ends::reported);
+    for (const Ref<Rigidbody>& rigidbody : bodies) remove_body(*rigidbody, Ends::reported);
     for (const Ref<Rigidbody>& rigidbody : bodies) {
         if (Scene* home = rigidbody->game_object().scene();
             home != nullptr && rigidbody->is_active_and_enabled())

@@ -71,9 +71,14 @@ class ScenePhysics final : public PhysicsScene {
     PhysicsWorld& world() { return world_; }
     const PhysicsWorld& world() const { return world_; }
 
+    /// What becomes of the contacts of something taken out of the world. A collider disabled or
+    /// destroyed, or whose body is, ends them silently; one that moves to another scene's world
+    /// is still enabled and stops touching, so its ends are reported.
+    enum class Ends { silent, reported };
+
     // --- Rigidbodies ---
     void add_body(Rigidbody& rigidbody);
-    void remove_body(const Rigidbody& rigidbody);
+    void remove_body(const Rigidbody& rigidbody, Ends ends = Ends::silent);
     /// Applies the body type at once; contacts of the old type end now.
     void apply_body_type(const Rigidbody& rigidbody);
     Vec2 velocity(const Rigidbody& rigidbody) const;
@@ -82,7 +87,7 @@ class ScenePhysics final : public PhysicsScene {
 
     // --- Colliders ---
     void add_collider(BoxCollider& collider);
-    void remove_collider(const BoxCollider& collider);
+    void remove_collider(const BoxCollider& collider, Ends ends = Ends::silent);
 
     // --- Scene settings and drags ---
     void use_settings(PhysicsSettings& settings);
@@ -151,7 +156,7 @@ class ScenePhysics final : public PhysicsScene {
     /// Puts the collider's box on its owner's body, or on a static body of its own.
     void attach(std::uint32_t collider_slot);
     /// Takes the box (and its own static body) out of the world; its contacts end.
-    void detach(std::uint32_t collider_slot);
+    void detach(std::uint32_t collider_slot, Ends ends = Ends::reported);
     void reattach_all();
     /// Re-reads the collider's size, centre, layer and trigger flag when they changed.
     void refresh_collider(std::uint32_t collider_slot);
@@ -160,6 +165,8 @@ class ScenePhysics final : public PhysicsScene {
     void apply_drags(float step_dt);
     /// Resolves the world's queued contacts to game objects, while their entries still exist.
     void drain_contacts();
+    /// Drops the contact ends that the world queued since the last drain (a silent removal).
+    void drop_contact_ends();
     ContactSide side_of(std::uint64_t shape_user) const;
 
     static std::vector<ScenePhysics*>& live();

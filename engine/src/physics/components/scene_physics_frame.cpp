@@ -210,6 +210,18 @@ void ScenePhysics::drain_contacts() {
     }
 }
 
+void ScenePhysics::drop_contact_ends() {
+    if (world_.pending_contact_count() == 0) return;
+    for (const ContactEvent& event : world_.take_contacts()) {
+        if (event.kind == ContactEvent::Kind::end) continue;
+        ContactNote note;
+        note.begin = true;
+        note.a = side_of(event.shape_user_a);
+        note.b = side_of(event.shape_user_b);
+        if (note.a.object && note.b.object) notes_.push_back(std::move(note));
+    }
+}
+
 std::vector<ContactNote> ScenePhysics::take_contacts() {
     return std::exchange(notes_, {});
 }

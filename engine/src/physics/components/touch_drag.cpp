@@ -38,7 +38,7 @@ void TouchDrag::OnMouseDown() {
     const auto pointer = pointer_world_point();
     Scene* scene = game_object().scene();
     if (!pointer || scene == nullptr) return;
-    grab_offset_ = transform().position().xy() - *pointer;
+    grab_offset_ = *pointer - transform().position().xy();
     dragging_ = true;
     physics::ScenePhysics::ensure(*scene).add_drag(*this);
 }
@@ -64,10 +64,10 @@ void TouchDrag::apply_drag(float step_dt) {
         return;
     }
     Rigidbody* body = game_object().get_component<Rigidbody>();
-    const auto pointer = pointer_world_point();
-    if (body == nullptr || body->IsKinematic() || !pointer || !(step_dt > 0)) return;
+    const auto goal = target();
+    if (body == nullptr || body->IsKinematic() || !goal || !(step_dt > 0)) return;
 
-    const Vec2 gap = *pointer + grab_offset_ - body->position();
+    const Vec2 gap = *goal - body->position();
     const float distance = gap.length();
     if (distance == 0) {
         body->set_velocity({0, 0});
@@ -78,6 +78,13 @@ void TouchDrag::apply_drag(float step_dt) {
     const float speed =
         std::max(0.0f, std::min({distance * followRate, maxSpeed, distance / step_dt}));
     body->set_velocity(gap * (speed / distance));
+}
+
+std::optional<Vec2> TouchDrag::target() const {
+    if (!dragging_) return std::nullopt;
+    const auto pointer = pointer_world_point();
+    if (!pointer) return std::nullopt;
+    return *pointer - grab_offset_;
 }
 
 void TouchDrag::report(nlohmann::json& out) const {

@@ -60,8 +60,15 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Vec3 eye = transform().position();
     const float half_h = orthographicSize;
     const float half_w = orthographicSize * aspect();
-    const float nx = screen.x / static_cast<float>(Screen::width()) * 2.0f - 1.0f;
-    const float ny = screen.y / static_cast<float>(Screen::height()) * 2.0f - 1.0f;
+    // A point far off the screen (a script's point beyond the world's float range) must not
+    // carry the hand to infinity: it is held within one view's width and height beyond each
+    // edge, which leaves room for a drag captured a little past the window's edge.
+    constexpr float kReach = 3.0f;  // the view spans -1..1
+    const auto on_view = [](float n) {
+        return n >= -kReach ? (n <= kReach ? n : kReach) : -kReach;
+    };
+    const float nx = on_view(screen.x / static_cast<float>(Screen::width()) * 2.0f - 1.0f);
+    const float ny = on_view(screen.y / static_cast<float>(Screen::height()) * 2.0f - 1.0f);
     return {eye.x + nx * half_w, eye.y + ny * half_h, eye.z + screen.z};
 }
 

@@ -71,7 +71,9 @@ TEST_F(ContactHooks, KinematicTouchesDynamicButNeverStatic) {
     (void)hand;
 }
 
-TEST_F(ContactHooks, DisablingAColliderExitsAndEnablingItEntersAgain) {
+// Taking a collider out of the world ends its contacts without a word: only two enabled colliders
+// that stop touching report an exit.
+TEST_F(ContactHooks, DisablingAColliderEndsItsContactsSilentlyAndEnablingItEntersAgain) {
     GameObject& wall = box("Wall", {0, 0}, {2, 2});
     Rigidbody& hand = dynamic_box("Hand", {1.2f, 0});
     log_hooks(hand.game_object());
@@ -80,7 +82,7 @@ TEST_F(ContactHooks, DisablingAColliderExitsAndEnablingItEntersAgain) {
 
     wall.get_component<BoxCollider>()->set_enabled(false);
     frames(1);
-    EXPECT_EQ(take_lines(), (Lines{"Hand: exit Wall"}));
+    EXPECT_EQ(take_lines(), Lines{}) << "no exit for a disabled collider";
     frames(2);
     EXPECT_EQ(take_lines(), Lines{});
     const auto hit = Physics::Linecast({-5, 0, 0}, {5, 0, 0});
@@ -92,7 +94,7 @@ TEST_F(ContactHooks, DisablingAColliderExitsAndEnablingItEntersAgain) {
     EXPECT_EQ(take_lines(), (Lines{"Hand: enter Wall"}));
 }
 
-TEST_F(ContactHooks, HidingAnObjectRemovesItsBodyWithExits) {
+TEST_F(ContactHooks, HidingAnObjectRemovesItsBodySilently) {
     box("Wall", {0, 0}, {2, 2});
     Rigidbody& hand = dynamic_box("Hand", {1.2f, 0});
     HookLog& wall_log = log_hooks(*scene->find("Wall"));
@@ -101,7 +103,7 @@ TEST_F(ContactHooks, HidingAnObjectRemovesItsBodyWithExits) {
 
     hand.game_object().set_active(false);
     frames(1);
-    EXPECT_EQ(take_lines(), (Lines{"Wall: exit Hand"}));
+    EXPECT_EQ(take_lines(), Lines{}) << "no exit for a hidden object";
     const auto hit = Physics::Linecast({5, 0, 0}, {0, 0, 0});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->game_object.get(), &wall_log.game_object()) << "the hidden hand is not hit";
@@ -112,7 +114,7 @@ TEST_F(ContactHooks, HidingAnObjectRemovesItsBodyWithExits) {
     EXPECT_EQ(take_lines(), (Lines{"Wall: enter Hand"}));
 }
 
-TEST_F(ContactHooks, RemovingTheRigidbodyExitsAndLeavesAStaticCollider) {
+TEST_F(ContactHooks, RemovingTheRigidbodyEndsItsContactsSilentlyAndLeavesAStaticCollider) {
     box("Wall", {0, 0}, {2, 2});
     Rigidbody& hand = dynamic_box("Hand", {1.2f, 0});
     GameObject& hand_object = hand.game_object();
@@ -123,7 +125,7 @@ TEST_F(ContactHooks, RemovingTheRigidbodyExitsAndLeavesAStaticCollider) {
     destroy(hand);
     frames(1);  // the body goes at the end of this frame
     frames(1);
-    EXPECT_EQ(take_lines(), (Lines{"Wall: exit Hand"}));
+    EXPECT_EQ(take_lines(), Lines{}) << "no exit when the body is destroyed";
     frames(3);
     EXPECT_EQ(take_lines(), Lines{}) << "two static colliders never touch";
 
@@ -188,7 +190,7 @@ TEST_F(ContactHooks, DestroyingObjectsFromOnCollisionEnterIsSafe) {
     EXPECT_EQ(hit->game_object.get(), &other) << "the destroyed boxes left the world";
 }
 
-TEST_F(ContactHooks, ExitsOfADestroyedObjectStillNameIt) {
+TEST_F(ContactHooks, ADestroyedObjectEndsItsContactsSilently) {
     GameObject& wall = box("Wall", {0, 0}, {2, 2});
     Rigidbody& hand = dynamic_box("Hand", {1.2f, 0});
     std::vector<Collision> exits;
@@ -200,13 +202,19 @@ TEST_F(ContactHooks, ExitsOfADestroyedObjectStillNameIt) {
     frames(1);
     destroy(wall);
     frames(2);
+    EXPECT_TRUE(exits.empty());
+    // Pulled apart, two enabled colliders do report it.
+    GameObject& post = box("Post", {5, 0}, {1, 1});
+    hand.transform().set_position({5.9f, 0, 0});
+    frames(1);
+    hand.transform().set_position({9, 0, 0});
+    frames(1);
     ASSERT_EQ(exits.size(), 1u);
-    EXPECT_FALSE(exits[0].game_object) << "gone by the time the exit is delivered";
-    EXPECT_EQ(exits[0].name, "Wall");
-    EXPECT_EQ(exits[0].tag, "Untagged");
+    EXPECT_EQ(exits[0].game_object.get(), &post);
+    EXPECT_EQ(exits[0].name, "Post");
 }
 
-TEST_F(ContactHooks, HidingTheOtherObjectFromItsEnterSkipsItsHooksAndExitsAtOnce) {
+TEST_F(ContactHooks, HidingTheOtherObjectFromItsEnterSkipsItsHooksSilently) {
     GameObject& wall = box("Wall", {0, 0}, {2, 2});
     Rigidbody& hand = dynamic_box("Hand", {1.2f, 0});
     log_hooks(wall);
@@ -214,11 +222,11 @@ TEST_F(ContactHooks, HidingTheOtherObjectFromItsEnterSkipsItsHooksAndExitsAtOnce
         c.game_object->set_active(false);
     };
     // Whichever side is told first, the hand hides the wall before the wall hears of it, or
-    // the wall hears first; either way the hand gets its exit in the same frame.
+    // the wall hears first; hiding ends the contact silently on both sides.
     frames(1);
     const auto seen = take_lines();
     EXPECT_TRUE(contains(seen, "Hand: enter Wall"));
-    EXPECT_TRUE(contains(seen, "Hand: exit Wall"));
+    EXPECT_FALSE(contains(seen, "Hand: exit Wall"));
     EXPECT_FALSE(contains(seen, "Wall: exit Hand")) << "hidden";
     EXPECT_FALSE(wall.active_self());
     frames(2);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 using namespace engine;
@@ -68,6 +69,35 @@ TEST(CameraScreen, ScreenToWorldRoundTripsAndMatchesTheDrawnPixels) {
             render_test::near(r->read_pixel(int(w * 0.25f) + 20, int(h * 0.75f)), {0, 0, 0, 1}));
     }
     Screen::set_size(540, 960);
+}
+
+// A pointer far off the screen (a script's point beyond the float range of the world) is held
+// one view's size beyond the edge of the view, never carried to infinity.
+TEST(CameraScreen, PointsFarOffTheScreenAreHeldNearTheView) {
+    Runtime rt{1};
+    rt.activate_scene(std::make_unique<Scene>("S", 0));
+    GameObject& eye = rt.scenes().active()->create_object("Main Camera");
+    eye.transform().set_position({1.5f, -2, -10});
+    auto& camera = eye.add_component<Camera>();
+    camera.orthographicSize = 5;
+    Screen::set_size(540, 960);
+    const float half_w = 5 * 540.f / 960.f;
+    const float far = std::numeric_limits<float>::max();
+    const struct {
+        Vec2 screen;
+        Vec2 world;
+    } cases[] = {
+        {{far, far}, {1.5f + 3 * half_w, 13}},
+        {{-far, -far}, {1.5f - 3 * half_w, -17}},
+        {{std::numeric_limits<float>::infinity(), 480}, {1.5f + 3 * half_w, -2}},
+        {{270, -1e30f}, {1.5f, -17}},
+        {{600, 480}, {1.5f + half_w * 600 / 270 - half_w, -2}},  // past the edge, within reach
+    };
+    for (const auto& c : cases) {
+        const Vec3 world = camera.ScreenToWorldPoint({c.screen.x, c.screen.y, 0});
+        EXPECT_NEAR(world.x, c.world.x, 1e-4f) << c.screen.x << ", " << c.screen.y;
+        EXPECT_NEAR(world.y, c.world.y, 1e-4f) << c.screen.x << ", " << c.screen.y;
+    }
 }
 
 }  // namespace
