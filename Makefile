@@ -3,8 +3,9 @@
 JOBS ?= $(shell nproc)
 ARGS ?=
 WERROR ?= OFF
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps play test bench format build-dev build-release clean
+.PHONY: deps play test bench fuzz soak format field-docs build-dev build-release build-game clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -13,12 +14,17 @@ build-release: deps
 	@cmake --preset release -DGRABLINE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# Only the game itself: a newcomer's first `make play` does not wait for tests and benchmarks.
+build-game: deps
+	@cmake --preset release -DGRABLINE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target grabline
+
 build-dev: deps
 	@cmake --preset dev -DGRABLINE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset dev -j $(JOBS)
 
 # Plays in a window; without a display, runs under a virtual one when xvfb-run exists.
-play: build-release
+play: build-game
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] || ! command -v xvfb-run >/dev/null; then \
 		./build/release/grabline $(ARGS); \
 	else \
@@ -31,6 +37,21 @@ test: build-dev
 
 bench: build-release
 	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b"; done
+
+# Each libFuzzer target for FUZZ_SECONDS (side by side, one core each), built with clang.
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@bash scripts/run-fuzzers.sh $(FUZZ_SECONDS)
+
+# The long suites: 500 kills of a playing game, every stored solution replayed ten times in one
+# process under the sanitizers with its memory growth.
+soak: build-dev
+	@GRABLINE_SOAK=1 ctest --preset dev -R 'Soak' --timeout 3600
+
+# The list of every component's fields in docs/state-dump.md, from the tables.
+field-docs: build-dev
+	@bash scripts/update-field-docs.sh build/dev/grabline
 
 format:
 	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

@@ -2,9 +2,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 
 #include "engine/core/calendar_clock.hpp"
+#include "engine/core/log.hpp"
 #include "platform/services.hpp"
 
 namespace app {
@@ -12,6 +17,65 @@ namespace app {
 #ifndef GRABLINE_CONTENT_DIR
 #define GRABLINE_CONTENT_DIR "content"
 #endif
+
+namespace {
+
+// A value quoted in a message: a command line may hold anything.
+std::string quoted_value(const std::string& text) {
+    return "\"" + (text.size() <= 40 ? text : text.substr(0, 40) + "...") + "\"";
+}
+
+// CLI11's own range checks print their bounds in full (DBL_MAX has 309 digits) and let NaN in.
+CLI::Validator whole_number(long long least, long long most) {
+    const std::string range = most == std::numeric_limits<long long>::max()
+                                  ? "from " + std::to_string(least)
+                                  : "from " + std::to_string(least) + " to " + std::to_string(most);
+    return CLI::Validator(
+        [least, most, range](std::string& text) -> std::string {
+            long long value = 0;
+            const auto [end, failure] =
+                std::from_chars(text.data(), text.data() + text.size(), value);
+            if (failure != std::errc() || end != text.data() + text.size() || value < least ||
+                value > most) {
+                return "expected a whole number " + range + ", got " + quoted_value(text);
+            }
+            return {};
+        },
+        "INT " + range);
+}
+
+CLI::Validator finite_between(double least, double most) {
+    const std::string range = engine::log::format("from {} to {}", least, most);
+    return CLI::Validator(
+        [least, most, range](std::string& text) -> std::string {
+            char* end = nullptr;
+            const double value = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != '\0' || !std::isfinite(value) || value < least ||
+                value > most) {
+                return "expected a number " + range + ", got " + quoted_value(text);
+            }
+            return {};
+        },
+        "NUMBER " + range);
+}
+
+// The whole 64 bits and nothing beyond: a larger seed must not wrap to another one.
+CLI::Validator seed_number() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            std::uint64_t value = 0;
+            const auto [end, failure] =
+                std::from_chars(text.data(), text.data() + text.size(), value);
+            if (failure != std::errc() || end != text.data() + text.size()) {
+                return "expected a whole number from 0 to 18446744073709551615, got " +
+                       quoted_value(text);
+            }
+            return {};
+        },
+        "UINT64");
+}
+
+}  // namespace
 
 std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
     Options o;
@@ -24,17 +88,17 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
     auto* scene = cli.add_option("--scene", o.scene, "Start in the scene of this name");
     auto* index =
         cli.add_option("--build-index", o.build_index, "Start in the scene at this build index")
-            ->check(CLI::NonNegativeNumber);
+            ->check(whole_number(0, std::numeric_limits<int>::max()));
     auto* level =
         cli.add_option("--level-file", o.level_file,
                        "Start in a level described by this file (loaded as build index 2)");
     scene->excludes(index)->excludes(level);
     index->excludes(level);
     cli.add_option("--frames", o.frames, "Stop after this many frames (a normal end)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(whole_number(0, std::numeric_limits<long long>::max()));
     cli.add_option("--dt", o.dt, "Frame time of a headless run, in seconds (default 1/60)")
-        ->check(CLI::Range(0.0001f, 1.0f));
-    cli.add_option("--seed", o.seed, "Seed of the random source");
+        ->check(finite_between(0.0001, 1.0));
+    cli.add_option("--seed", o.seed, "Seed of the random source")->check(seed_number());
     cli.add_option("--prefs", o.prefs, "Preference store file (default: the user's data folder)");
     cli.add_option("--log", o.log_file, "Also write the log to this file");
     cli.add_flag("--debug-log", o.debug_log, "Write debug lines too");
@@ -44,19 +108,21 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
     cli.add_option("--screenshot", o.screenshot,
                    "Write a PNG of the last frame (or of --at-frame)");
     cli.add_option("--at-frame", o.at_frame, "The frame that --screenshot captures")
-        ->check(CLI::PositiveNumber);
+        ->check(whole_number(1, std::numeric_limits<long long>::max()));
     cli.add_option("--window", window, "Window size in pixels, WxH (default 540x960)");
     cli.add_flag("--accelerated", o.accelerated,
                  "Use the GPU renderer instead of the software one");
     cli.add_option("--device-memory", o.device_memory,
                    "Pretend the device has this many MB of memory")
-        ->check(CLI::NonNegativeNumber);
+        ->check(whole_number(0, std::numeric_limits<int>::max()));
     cli.add_option("--device-model", o.device_model, "Pretend to be this device model");
     cli.add_flag("--offline", o.offline, "Pretend the network is unreachable");
     std::string safe_area;
     cli.add_option("--safe-area", safe_area,
                    "Pretend the screen's safe area is X,Y,W,H pixels (origin bottom-left)");
     cli.add_flag("--mobile", o.mobile, "Behave as on a phone (safe-area fitting applies)");
+    cli.add_flag("--dump-fields", o.dump_fields,
+                 "Print the fields of every component type as Markdown and exit");
     cli.add_option("--content", o.content_dir, "Folder of the game's content")
         ->check(CLI::ExistingDirectory);
 

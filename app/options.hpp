@@ -33,6 +33,8 @@ struct Options {
     bool mobile = false;
     std::string content_dir;
     bool debug_log = false;
+    /// Print every component type's fields (docs/state-dump.md) and stop.
+    bool dump_fields = false;
     /// Where remote configuration comes from: a file or an http:// address on this machine.
     std::optional<std::string> remote_config;
     bool services_unavailable = false;

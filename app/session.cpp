@@ -8,12 +8,15 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/core/state_report.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/store/prefs.hpp"
 #include "engine_setup.hpp"
+#include "output_checks.hpp"
 #include "platform/analytics.hpp"
 #include "register_components.hpp"
 #include "state_dump.hpp"
+#include "stop_signals.hpp"
 
 namespace app {
 namespace {
@@ -38,6 +41,9 @@ long long default_headless_frames(const Options& o, const engine::InputScript* s
 
 int run_session(const Options& o) {
     if (o.debug_log) engine::log::set_min_level(engine::log::Level::debug);
+    const std::string store_path = o.prefs ? *o.prefs : engine::Prefs::default_path();
+    if (std::string problem = output_problem(o, store_path); !problem.empty()) return fail(problem);
+    install_stop_signals();
     if (o.log_file) {
         std::string error;
         if (!engine::log::set_file(*o.log_file, &error)) return fail(error);
@@ -45,11 +51,15 @@ int run_session(const Options& o) {
 
     register_all_components();
     game::register_components();
+    if (o.dump_fields) {
+        std::fputs(engine::field_tables_markdown().c_str(), stdout);
+        return 0;
+    }
 
     const std::string content = o.content_dir;
     std::string error;
     if (!engine::load_content_settings(content, error)) return fail(error);
-    auto prefs = engine::Prefs::open(o.prefs ? *o.prefs : engine::Prefs::default_path(), &error);
+    auto prefs = engine::Prefs::open(store_path, &error);
     if (!prefs) return fail("cannot open the preference store: " + error);
 
     std::optional<engine::InputScript> script;
@@ -97,7 +107,7 @@ int run_session(const Options& o) {
         const long long frames =
             o.frames ? *o.frames : default_headless_frames(o, script ? &*script : nullptr);
         setup.set_headless_run_length(frames);
-        for (; frames_run < frames && !rt.quit_requested(); ++frames_run) {
+        for (; frames_run < frames && !rt.quit_requested() && !stop_signal(); ++frames_run) {
             setup.before_frame(frames_run + 1);
             rt.run_frame(o.dt);
             setup.after_frame(frames_run + 1);
@@ -105,7 +115,7 @@ int run_session(const Options& o) {
     } else {
         using clock = std::chrono::steady_clock;
         auto last = clock::now();
-        while (!rt.quit_requested() && (!o.frames || frames_run < *o.frames)) {
+        while (!rt.quit_requested() && !stop_signal() && (!o.frames || frames_run < *o.frames)) {
             setup.before_frame(frames_run + 1);
             const auto now = clock::now();
             float dt = std::chrono::duration<float>(now - last).count();
@@ -127,6 +137,11 @@ int run_session(const Options& o) {
         if (!write_state(*o.state_out, state_dump(rt, frames_run), error)) return fail(error);
     }
     if (!screenshot_ok) return fail(screenshot_error);
+    if (const int signal_number = stop_signal()) {
+        engine::log::info("stopped by signal {} after {} frames; the store is saved", signal_number,
+                          frames_run);
+        return 128 + signal_number;
+    }
     // A script that pressed a button that was not there did not play what it meant to; the
     // message was logged when it happened.
     if (!engine::scripted_input_error(rt).empty()) return 2;

@@ -3,12 +3,13 @@
 #include <fstream>
 
 #include "engine/core/runtime.hpp"
+#include "engine/core/state_report.hpp"
 #include "engine/store/prefs.hpp"
 
 namespace app {
 
-nlohmann::json state_dump(engine::Runtime& rt, long long frames_run) {
-    nlohmann::json prefs = nlohmann::json::object();
+nlohmann::ordered_json state_dump(engine::Runtime& rt, long long frames_run) {
+    nlohmann::ordered_json prefs = nlohmann::ordered_json::object();
     for (const auto& e : rt.prefs().entries()) {
         switch (e.kind) {
             case engine::Prefs::Entry::Kind::Int:
@@ -26,10 +27,11 @@ nlohmann::json state_dump(engine::Runtime& rt, long long frames_run) {
             {"build_index", rt.scenes().active_build_index()},
             {"frame", frames_run},
             {"prefs", prefs},
-            {"report", rt.report()}};
+            {"report", engine::report_components(rt)},
+            {"objects", engine::report_objects(rt)}};
 }
 
-bool write_state(const std::string& path, const nlohmann::json& state, std::string& error) {
+bool write_state(const std::string& path, const nlohmann::ordered_json& state, std::string& error) {
     const std::string tmp = path + ".tmp";
     {
         std::ofstream out(tmp, std::ios::trunc);

@@ -1,6 +1,7 @@
 #pragma once
 // The final state of a run as JSON (--state-out): the active scene, the frames run, every
-// stored key with its value, and what the components report about themselves.
+// stored key with its value, every component's fields and every object. docs/state-dump.md
+// describes it.
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -11,8 +12,8 @@ class Runtime;
 
 namespace app {
 
-nlohmann::json state_dump(engine::Runtime& rt, long long frames_run);
+nlohmann::ordered_json state_dump(engine::Runtime& rt, long long frames_run);
 /// Writes the dump; a failure is returned as a message naming the file.
-bool write_state(const std::string& path, const nlohmann::json& state, std::string& error);
+bool write_state(const std::string& path, const nlohmann::ordered_json& state, std::string& error);
 
 }  // namespace app

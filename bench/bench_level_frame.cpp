@@ -1,6 +1,7 @@
 // A whole headless frame of a real level (the shipped Level03 with extra walls to 40): input,
 // physics with the hand dragged through the maze, the rope's casts, the level's components
-// and the interface, without drawing.
+// and the interface, without drawing. Run with the outside services (Arg 1: remote
+// configuration, consent, online services, once they have answered) and without (Arg 0).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -22,7 +23,13 @@
 #include "engine/ui/event_system.hpp"
 #include "gameplay/rope.hpp"
 #include "platform/analytics.hpp"
+#include "platform/services.hpp"
 #include "register_components.hpp"
+#include "services/ads_calling_manager.hpp"
+#include "services/ads_manager.hpp"
+#include "services/fire_base_initialization.hpp"
+#include "services/gdpr_script.hpp"
+#include "services/initialize_gaming_services.hpp"
 
 namespace {
 
@@ -56,6 +63,11 @@ void BM_LevelFrame(benchmark::State& state) {
     engine::install_audio(rt, true);
     engine::install_ui(rt);
     engine::install_physics(rt);
+    const bool with_services = state.range(0) == 1;
+    if (with_services && !platform::install_services(rt, {}, error)) {
+        state.SkipWithError(("cannot start the services: " + error).c_str());
+        return;
+    }
     auto order = engine::read_build_order(kContent, error);
     rt.scenes().set_build_order(order);
     engine::install_scene_loader(rt.scenes(), kContent);
@@ -80,6 +92,16 @@ void BM_LevelFrame(benchmark::State& state) {
         wall.add_component<engine::BoxCollider>().size = {0.2f, 0.2f, 1};
     }
     rt.run_frame(1.0f / 60);
+    if (with_services) {
+        // The splash's services object, given the time to hear from every service.
+        engine::GameObject& services = scene.create_object("Services");
+        services.add_component<game::adsManager>();
+        services.add_component<game::FireBaseInitialization>();
+        services.add_component<game::GDPRScript>();
+        services.add_component<game::AdsCallingManager>();
+        services.add_component<game::InitializeGamingServices>();
+        for (int i = 0; i < 180; ++i) rt.run_frame(1.0f / 60);
+    }
 
     engine::Camera* camera = engine::Camera::main();
     auto world_to_screen = [&](float x, float y) {
@@ -107,7 +129,7 @@ void BM_LevelFrame(benchmark::State& state) {
     const auto& rope = game::Rope::_instance;
     state.counters["bends"] = rope ? static_cast<double>(rope->ropePositions().size()) - 2 : -1;
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->ArgName("services")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   xvfb xauth xdotool imagemagick librsvg2-bin
   clang-format
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -66,15 +66,17 @@ int pacing_mod(int x, int f) {
 }
 
 void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
-    t.field("GamePlay", &GameManager::GamePlay)
-        .field("GameComplete", &GameManager::GameComplete)
-        .field("GameFailed", &GameManager::GameFailed)
-        .field("LevelNo", &GameManager::LevelNo)
-        .field("_LevelHandler", &GameManager::_LevelHandler)
-        .field("LevelComplete", &GameManager::LevelComplete)
-        .field("TargetOrthosize", &GameManager::TargetOrthosize)
-        .field("LerpTime", &GameManager::LerpTime)
-        .field("PlayButtonSound", &GameManager::PlayButtonSound)
+    t.setting("GamePlay", &GameManager::GamePlay)
+        .setting("GameComplete", &GameManager::GameComplete)
+        .setting("GameFailed", &GameManager::GameFailed)
+        .setting("LevelNo", &GameManager::LevelNo)
+        .setting("_LevelHandler", &GameManager::_LevelHandler)
+        .state("LevelComplete", &GameManager::LevelComplete)
+        .state("TargetOrthosize", &GameManager::TargetOrthosize)
+        .state("LerpTime", &GameManager::LerpTime)
+        .setting("PlayButtonSound", &GameManager::PlayButtonSound)
+        .state("panel", &GameManager::panel)
+        .static_field("_instance", &GameManager::_instance)
         .operation("NextLevel", &GameManager::NextLevel)
         .operation("Restart", &GameManager::Restart)
         .operation("Home", &GameManager::Home)
@@ -272,13 +274,6 @@ void GameManager::SendLogs(const std::string& _event) {
     } catch (const std::exception& e) {
         engine::log::error("Error sending log event: {}", e.what());
     }
-}
-
-void GameManager::report(nlohmann::json& out) const {
-    auto& level = out["level"];
-    level["panel"] = outcome_name(panel_);
-    level["ended"] = LevelComplete;
-    level["endless"] = keys::GameComplete.get() == 1;
 }
 
 }  // namespace game

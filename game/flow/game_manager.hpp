@@ -75,9 +75,6 @@ class GameManager : public engine::Component {
     /// Which result panel is up.
     LevelOutcome panel() const { return panel_; }
 
-    /// Adds `level.panel` ("none", "won", "lost") and the endless-mode title state.
-    void report(nlohmann::json& out) const override;
-
   private:
     engine::Sequence reload();
     engine::Sequence HomeChalo();

@@ -18,27 +18,16 @@ void set_all_active(const std::vector<engine::Ref<engine::GameObject>>& objects,
 
 }  // namespace
 
-const char* outcome_name(LevelOutcome outcome) {
-    switch (outcome) {
-        case LevelOutcome::Won:
-            return "won";
-        case LevelOutcome::Lost:
-            return "lost";
-        case LevelOutcome::None:
-            break;
-    }
-    return "none";
-}
-
 void LevelHandler::describe(engine::TypeBuilder<LevelHandler>& t) {
-    t.field("Level", &LevelHandler::Level)
-        .field("LevelComplete", &LevelHandler::LevelComplete)
-        .field("LevelFailed", &LevelHandler::LevelFailed)
-        .field("GamePlay", &LevelHandler::GamePlay)
-        .field("LevelName", &LevelHandler::LevelName)
-        .field("LevelCompleteMusic", &LevelHandler::LevelCompleteMusic)
-        .field("LevelFailedMusic", &LevelHandler::LevelFailedMusic)
-        .field("CompleteParticle", &LevelHandler::CompleteParticle)
+    t.setting("Level", &LevelHandler::Level)
+        .setting("LevelComplete", &LevelHandler::LevelComplete)
+        .setting("LevelFailed", &LevelHandler::LevelFailed)
+        .setting("GamePlay", &LevelHandler::GamePlay)
+        .setting("LevelName", &LevelHandler::LevelName)
+        .setting("LevelCompleteMusic", &LevelHandler::LevelCompleteMusic)
+        .setting("LevelFailedMusic", &LevelHandler::LevelFailedMusic)
+        .setting("CompleteParticle", &LevelHandler::CompleteParticle)
+        .state("outcome", &LevelHandler::outcome)
         .operation("Level_Complete", &LevelHandler::Level_Complete)
         .operation("Level_Failed", &LevelHandler::Level_Failed);
 }
@@ -66,13 +55,6 @@ void LevelHandler::Level_Failed() {
     set_all_active(LevelFailed, true);
     if (MainMenu::Sound && LevelFailedMusic) LevelFailedMusic->Play();
     if (auto manager = GameManager::_instance) start_sequence(manager->FailedLevel());
-}
-
-void LevelHandler::report(nlohmann::json& out) const {
-    auto& level = out["level"];
-    level["number"] = Level;
-    level["name"] = LevelName;
-    level["outcome"] = outcome_name(outcome_);
 }
 
 }  // namespace game

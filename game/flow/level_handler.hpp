@@ -22,6 +22,19 @@ namespace game {
 /// The outcome a level handler has raised most recently.
 enum class LevelOutcome { None, Won, Lost };
 
+}  // namespace game
+
+template <>
+struct engine::EnumNames<game::LevelOutcome> {
+    static constexpr std::pair<game::LevelOutcome, const char*> values[] = {
+        {game::LevelOutcome::None, "None"},
+        {game::LevelOutcome::Won, "Won"},
+        {game::LevelOutcome::Lost, "Lost"},
+    };
+};
+
+namespace game {
+
 class LevelHandler : public engine::Component {
   public:
     /// The level's number, from 1: stored as the last completed level, sent with the events.
@@ -51,14 +64,10 @@ class LevelHandler : public engine::Component {
 
     LevelOutcome outcome() const { return outcome_; }
 
-    /// Adds `level.number`, `level.name` and `level.outcome` ("none", "won", "lost").
-    void report(nlohmann::json& out) const override;
-
   private:
     LevelOutcome outcome_ = LevelOutcome::None;
 };
 
 /// "none", "won" or "lost".
-const char* outcome_name(LevelOutcome outcome);
 
 }  // namespace game

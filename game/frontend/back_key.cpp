@@ -22,9 +22,10 @@ bool showing(const engine::Ref<engine::Button>& button) {
 }  // namespace
 
 void BackKey::describe(engine::TypeBuilder<BackKey>& t) {
-    t.field("Buttons", &BackKey::Buttons)
-        .field("Settings", &BackKey::Settings)
-        .field("QuitPrompt", &BackKey::QuitPrompt)
+    t.setting("Buttons", &BackKey::Buttons)
+        .setting("Settings", &BackKey::Settings)
+        .setting("QuitPrompt", &BackKey::QuitPrompt)
+        .state("steps", &BackKey::steps_)
         .operation("Back", &BackKey::Back)
         .operation("Quit", &BackKey::Quit)
         .operation("Stay", &BackKey::Stay);
@@ -70,10 +71,6 @@ void BackKey::Quit() {
 
 void BackKey::Stay() {
     if (QuitPrompt) QuitPrompt->set_active(false);
-}
-
-void BackKey::report(nlohmann::json& out) const {
-    out["back"] = {{"quitPrompt", QuitPrompt && QuitPrompt->active_self()}, {"steps", steps_}};
 }
 
 }  // namespace game

@@ -42,9 +42,6 @@ class BackKey : public engine::Component {
     /// The quit prompt's Stay.
     void Stay();
 
-    /// Adds `back`: whether the quit prompt is up and the number of steps taken.
-    void report(nlohmann::json& out) const override;
-
   private:
     int steps_ = 0;
 };

@@ -17,6 +17,20 @@ engine::Vec2 screen_resolution() {
 
 }  // namespace
 
+void CanvasHelper::describe(engine::TypeBuilder<CanvasHelper>& t) {
+    // Both are found on Awake, never read from the scene.
+    t.state("canvas", &CanvasHelper::canvas);
+    t.state("safeAreaTransform", &CanvasHelper::safeAreaTransform);
+    t.static_field("helpers", &CanvasHelper::helpers);
+    // A notification is shown by the number of its listeners.
+    t.static_field("OnResolutionOrOrientationChanged",
+                   [] { return static_cast<int>(OnResolutionOrOrientationChanged.size()); });
+    t.static_field("screenChangeVarsInitialized", &CanvasHelper::screenChangeVarsInitialized);
+    t.static_field("lastOrientation", &CanvasHelper::lastOrientation);
+    t.static_field("lastResolution", &CanvasHelper::lastResolution);
+    t.static_field("lastSafeArea", &CanvasHelper::lastSafeArea);
+}
+
 void CanvasHelper::Awake() {
     drop_destroyed_helpers();
     const engine::Ref<CanvasHelper> self(this);

@@ -38,6 +38,8 @@ class CanvasHelper : public engine::Component {
     /// The direct child "SafeArea", when it has a RectTransform.
     engine::Ref<engine::RectTransform> safeAreaTransform;
 
+    static void describe(engine::TypeBuilder<CanvasHelper>& t);
+
     /// Joins the helpers, finds its canvas and safe-area child, and applies the safe area.
     void Awake() override;
     /// The first helper's poll of the screen.
@@ -61,3 +63,11 @@ class CanvasHelper : public engine::Component {
 };
 
 }  // namespace game
+
+template <>
+struct engine::EnumNames<platform::ScreenOrientation> {
+    static constexpr std::pair<platform::ScreenOrientation, const char*> values[] = {
+        {platform::ScreenOrientation::Portrait, "Portrait"},
+        {platform::ScreenOrientation::Landscape, "Landscape"},
+    };
+};

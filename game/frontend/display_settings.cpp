@@ -26,11 +26,4 @@ void DisplaySettings::reset() {
     screen_never_sleeps_ = false;
 }
 
-void DisplaySettings::report(nlohmann::json& out) {
-    auto& display = out["display"];
-    display["qualityLevel"] = quality_level_;
-    display["targetFrameRate"] = target_frame_rate_;
-    display["screenNeverSleeps"] = screen_never_sleeps_;
-}
-
 }  // namespace game

@@ -22,8 +22,6 @@ class DisplaySettings {
 
     /// Back to the start-up values (tests).
     static void reset();
-    /// Adds `display` with the three values.
-    static void report(nlohmann::json& out);
 
   private:
     static inline int quality_level_ = 0;

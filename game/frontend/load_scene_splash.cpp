@@ -10,9 +10,13 @@
 namespace game {
 
 void LoadSceneSplash::describe(engine::TypeBuilder<LoadSceneSplash>& t) {
-    t.field("Loading", &LoadSceneSplash::Loading)
-        .field("PrivacyPanel", &LoadSceneSplash::PrivacyPanel)
-        .field("ClickSound", &LoadSceneSplash::ClickSound)
+    t.setting("Loading", &LoadSceneSplash::Loading)
+        .setting("PrivacyPanel", &LoadSceneSplash::PrivacyPanel)
+        .setting("ClickSound", &LoadSceneSplash::ClickSound)
+        // The run's display wishes, which the splash sets from the device class.
+        .static_field("qualityLevel", &DisplaySettings::quality_level)
+        .static_field("targetFrameRate", &DisplaySettings::target_frame_rate)
+        .static_field("screenNeverSleeps", &DisplaySettings::screen_never_sleeps)
         .operation("Updater", &LoadSceneSplash::Updater)
         .operation("OpenLink", &LoadSceneSplash::OpenLink)
         .operation("TickActive", &LoadSceneSplash::TickActive);
@@ -59,13 +63,6 @@ void LoadSceneSplash::TickActive() {
 
 void LoadSceneSplash::play_click() {
     if (ClickSound) ClickSound->Play();
-}
-
-void LoadSceneSplash::report(nlohmann::json& out) const {
-    DisplaySettings::report(out);
-    auto& splash = out["splash"];
-    splash["noticeShown"] = PrivacyPanel && PrivacyPanel->active_in_hierarchy();
-    splash["loadingShown"] = Loading && Loading->active_in_hierarchy();
 }
 
 }  // namespace game

@@ -43,9 +43,6 @@ class LoadSceneSplash : public engine::Component {
     /// A tick box: the click only.
     void TickActive();
 
-    /// Adds the display settings the splash chose.
-    void report(nlohmann::json& out) const override;
-
   private:
     void play_click();
 };

@@ -19,10 +19,10 @@ void set_shown(const engine::Ref<engine::GameObject>& object, bool shown) {
 }  // namespace
 
 void Loader::describe(engine::TypeBuilder<Loader>& t) {
-    t.field("Welcome", &Loader::Welcome)
-        .field("Loading", &Loader::Loading)
-        .field("PrivacyPanel", &Loader::PrivacyPanel)
-        .field("ButtonClick", &Loader::ButtonClick)
+    t.setting("Welcome", &Loader::Welcome)
+        .setting("Loading", &Loader::Loading)
+        .setting("PrivacyPanel", &Loader::PrivacyPanel)
+        .setting("ButtonClick", &Loader::ButtonClick)
         .operation("PrivacyAccepted", &Loader::PrivacyAccepted)
         .operation("WelcomeContinue", &Loader::WelcomeContinue)
         .operation("DailyRewardBack", &Loader::DailyRewardBack)

@@ -15,11 +15,11 @@
 namespace game {
 
 void loadingtext::describe(engine::TypeBuilder<loadingtext>& t) {
-    t.field("loading_text", &loadingtext::loading_text)
-        .field("loadingvalue", &loadingtext::loadingvalue)
-        .field("showloadingvalue", &loadingtext::showloadingvalue)
-        .field("currentlyloaded", &loadingtext::currentlyloaded)
-        .field("isLoadedCalled", &loadingtext::isLoadedCalled);
+    t.setting("loading_text", &loadingtext::loading_text)
+        .state("loadingvalue", &loadingtext::loadingvalue)
+        .state("showloadingvalue", &loadingtext::showloadingvalue)
+        .state("currentlyloaded", &loadingtext::currentlyloaded)
+        .state("isLoadedCalled", &loadingtext::isLoadedCalled);
 }
 
 void loadingtext::Start() {
@@ -53,12 +53,6 @@ void loadingtext::_loding_text() {
 void loadingtext::LoadScene() {
     // Read when the bar fills: accepting on the splash first sends a new player to the menu.
     engine::scenes().load_async(keys::FirstTimeInstallOnDevice.get() != 0 ? "MainMenu" : "Level01");
-}
-
-void loadingtext::report(nlohmann::json& out) const {
-    auto& loading = out["loading"];
-    loading["currentlyloaded"] = currentlyloaded;
-    loading["isLoadedCalled"] = isLoadedCalled;
 }
 
 }  // namespace game

@@ -39,8 +39,6 @@ class loadingtext : public engine::Component {
     /// Starts the background load of the next scene.
     void LoadScene();
 
-    void report(nlohmann::json& out) const override;
-
   private:
     bool missing_bar_logged_ = false;
 };

@@ -35,26 +35,29 @@ engine::Ref<engine::GameObject> element(const std::vector<engine::Ref<engine::Ga
 }  // namespace
 
 void MainMenu::describe(engine::TypeBuilder<MainMenu>& t) {
-    t.field("Volume", &MainMenu::Volume)
-        .field("MusicVol", &MainMenu::MusicVol)
-        .field("ButtonClickSound", &MainMenu::ButtonClickSound)
-        .field("MusicSound", &MainMenu::MusicSound)
-        .field("SoundONOff", &MainMenu::SoundONOff)
-        .field("MusicONOff", &MainMenu::MusicONOff)
-        .field("VibrateON", &MainMenu::VibrateON)
-        .field("MainMenuPanel", &MainMenu::MainMenuPanel)
-        .field("LevelSelection", &MainMenu::LevelSelection)
-        .field("HandsShop", &MainMenu::HandsShop)
-        .field("DailyRewards", &MainMenu::DailyRewards)
-        .field("Current", &MainMenu::Current)
-        .field("LevelsShows", &MainMenu::LevelsShows)
-        .field("DotsShows", &MainMenu::DotsShows)
-        .field("ShopRedDot", &MainMenu::ShopRedDot)
-        .field("_levelname", &MainMenu::_levelname)
-        .field("PrivacyPolicyLink", &MainMenu::PrivacyPolicyLink)
-        .field("LumvarraAdLink", &MainMenu::LumvarraAdLink)
-        .field("TolliskAdLink", &MainMenu::TolliskAdLink)
-        .field("QuibletAdLink", &MainMenu::QuibletAdLink)
+    t.state("Volume", &MainMenu::Volume)
+        .state("MusicVol", &MainMenu::MusicVol)
+        .setting("ButtonClickSound", &MainMenu::ButtonClickSound)
+        .setting("MusicSound", &MainMenu::MusicSound)
+        .setting("SoundONOff", &MainMenu::SoundONOff)
+        .setting("MusicONOff", &MainMenu::MusicONOff)
+        .setting("VibrateON", &MainMenu::VibrateON)
+        .setting("MainMenuPanel", &MainMenu::MainMenuPanel)
+        .setting("LevelSelection", &MainMenu::LevelSelection)
+        .setting("HandsShop", &MainMenu::HandsShop)
+        .setting("DailyRewards", &MainMenu::DailyRewards)
+        .setting("Current", &MainMenu::Current)
+        .setting("LevelsShows", &MainMenu::LevelsShows)
+        .setting("DotsShows", &MainMenu::DotsShows)
+        .setting("ShopRedDot", &MainMenu::ShopRedDot)
+        .state("_levelname", &MainMenu::_levelname)
+        .setting("PrivacyPolicyLink", &MainMenu::PrivacyPolicyLink)
+        .setting("LumvarraAdLink", &MainMenu::LumvarraAdLink)
+        .setting("TolliskAdLink", &MainMenu::TolliskAdLink)
+        .setting("QuibletAdLink", &MainMenu::QuibletAdLink)
+        .static_field("Sound", &MainMenu::Sound)
+        .static_field("Music", &MainMenu::Music)
+        .static_field("Vibration", &MainMenu::Vibration)
         .operation("PlayClick", &MainMenu::PlayClick)
         .operation("SoundFunc", &MainMenu::SoundFunc)
         .operation("MusicFunc", &MainMenu::MusicFunc)
@@ -139,14 +142,16 @@ void MainMenu::SoundFunc(bool on) {
         Volume = 1.0f;
         keys::GameSounds.set(1.0f);
         keys::Sound.set(1);
-        if (ButtonClickSound) ButtonClickSound->Play();  // the switch's own click, heard at once
     } else {
         Volume = 0.0f;
         show_switch_icon(SoundONOff, false);
         keys::GameSounds.set(0.0f);
         keys::Sound.set(0);
     }
+    // The volume first: a click started before it would sound at the old volume, silence when
+    // the switch turns sound on.
     if (ButtonClickSound) ButtonClickSound->volume = Volume;
+    if (on && ButtonClickSound) ButtonClickSound->Play();  // the switch's own click, heard at once
     Sound = on;
 }
 
@@ -325,24 +330,6 @@ int MainMenu::visible_page() const {
 
 void MainMenu::send_event(const std::string& name) {
     if (auto ads = adsManager::Instance) ads->SendLogs(name);
-}
-
-void MainMenu::report(nlohmann::json& out) const {
-    auto& menu = out["menu"];
-    const char* panel = "none";
-    if (MainMenuPanel && MainMenuPanel->active_in_hierarchy())
-        panel = "main";
-    else if (LevelSelection && LevelSelection->active_in_hierarchy())
-        panel = "levels";
-    else if (HandsShop && HandsShop->active_in_hierarchy())
-        panel = "shop";
-    else if (DailyRewards && DailyRewards->active_in_hierarchy())
-        panel = "daily";
-    menu["panel"] = panel;
-    menu["page"] = visible_page();
-    menu["Sound"] = Sound;
-    menu["Music"] = Music;
-    menu["Vibration"] = Vibration;
 }
 
 }  // namespace game

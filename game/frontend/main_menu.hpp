@@ -108,9 +108,6 @@ class MainMenu : public engine::Component {
     /// The page holding the next level after `current_level` completed ones.
     static int page_of_next_level(int current_level);
 
-    /// Adds `menu`: the panel shown, the visible page, the switches.
-    void report(nlohmann::json& out) const override;
-
   private:
     engine::Sequence Play();
     engine::Sequence SelectLevelGridNext();

@@ -9,9 +9,9 @@
 namespace game {
 
 void OpeningNotice::describe(engine::TypeBuilder<OpeningNotice>& t) {
-    t.field("Notice", &OpeningNotice::Notice)
-        .field("Label", &OpeningNotice::Label)
-        .field("Seconds", &OpeningNotice::Seconds);
+    t.setting("Notice", &OpeningNotice::Notice)
+        .setting("Label", &OpeningNotice::Label)
+        .setting("Seconds", &OpeningNotice::Seconds);
 }
 
 std::string OpeningNotice::notice_text(const std::string& address) {
@@ -43,11 +43,6 @@ void OpeningNotice::Update() {
     // Real time: the notice must go even while the game is paused for an overlay.
     left_ -= engine::time().unscaled_delta_time();
     if (left_ <= 0.0f && Notice) Notice->set_active(false);
-}
-
-void OpeningNotice::report(nlohmann::json& out) const {
-    out["openingNotice"] = {{"shown", Notice && Notice->active_self()},
-                            {"text", Label ? Label->text : std::string()}};
 }
 
 }  // namespace game

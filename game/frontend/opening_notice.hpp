@@ -35,8 +35,6 @@ class OpeningNotice : public engine::Component {
     /// "Opening example.org…" for "https://example.org/privacy".
     static std::string notice_text(const std::string& address);
 
-    void report(nlohmann::json& out) const override;
-
   private:
     std::size_t seen_ = 0;
     float left_ = 0.0f;

@@ -9,8 +9,8 @@
 namespace game {
 
 void AdjustCameraSize::describe(engine::TypeBuilder<AdjustCameraSize>& t) {
-    t.field("targetWidth", &AdjustCameraSize::targetWidth);
-    t.field("transitionDuration", &AdjustCameraSize::transitionDuration);
+    t.setting("targetWidth", &AdjustCameraSize::targetWidth);
+    t.setting("transitionDuration", &AdjustCameraSize::transitionDuration);
 }
 
 void AdjustCameraSize::Start() {

@@ -3,7 +3,7 @@
 namespace game {
 
 void ButtonHandler::describe(engine::TypeBuilder<ButtonHandler>& t) {
-    t.field("AllButtons", &ButtonHandler::AllButtons);
+    t.setting("AllButtons", &ButtonHandler::AllButtons);
 }
 
 void ButtonHandler::Start() {

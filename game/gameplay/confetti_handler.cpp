@@ -3,7 +3,7 @@
 namespace game {
 
 void ConfettiHandler::describe(engine::TypeBuilder<ConfettiHandler>& t) {
-    t.field("ConfettiPrefab", &ConfettiHandler::ConfettiPrefab);
+    t.setting("ConfettiPrefab", &ConfettiHandler::ConfettiPrefab);
 }
 
 void ConfettiHandler::Start() {

@@ -11,11 +11,13 @@
 namespace game {
 
 void DraggingHand::describe(engine::TypeBuilder<DraggingHand>& t) {
-    t.field("mouseDownPosition", &DraggingHand::mouseDownPosition);
-    t.field("mouseUpPosition", &DraggingHand::mouseUpPosition);
-    t.field("minDistanceForSwipe", &DraggingHand::minDistanceForSwipe);
-    t.field("rotationSpeed", &DraggingHand::rotationSpeed);
-    t.field("LockAtPosition", &DraggingHand::LockAtPosition);
+    t.state("mouseDownPosition", &DraggingHand::mouseDownPosition);
+    t.state("mouseUpPosition", &DraggingHand::mouseUpPosition);
+    t.setting("minDistanceForSwipe", &DraggingHand::minDistanceForSwipe);
+    t.setting("rotationSpeed", &DraggingHand::rotationSpeed);
+    t.setting("LockAtPosition", &DraggingHand::LockAtPosition);
+    // An event is shown by the number of its handlers (one that does nothing from the start).
+    t.static_field("OnSwipe", [] { return static_cast<int>(OnSwipe.handler_count()); });
 }
 
 void DraggingHand::LateUpdate() {

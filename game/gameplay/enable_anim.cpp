@@ -3,7 +3,7 @@
 namespace game {
 
 void EnableAnim::describe(engine::TypeBuilder<EnableAnim>& t) {
-    t.field("animator", &EnableAnim::animator);
+    t.setting("animator", &EnableAnim::animator);
 }
 
 void EnableAnim::OnEnable() {

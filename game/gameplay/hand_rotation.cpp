@@ -17,10 +17,12 @@ constexpr float kDegreesPerRadian = 57.29577951308232f;
 }  // namespace
 
 void HandRotation::describe(engine::TypeBuilder<HandRotation>& t) {
-    t.field("planecollider", &HandRotation::planecollider);
-    t.field("X", &HandRotation::X);
-    t.field("Y", &HandRotation::Y);
-    t.field("Z", &HandRotation::Z);
+    t.state("hit", &HandRotation::hit);
+    t.setting("planecollider", &HandRotation::planecollider);
+    t.state("ray", &HandRotation::ray);
+    t.setting("X", &HandRotation::X);
+    t.setting("Y", &HandRotation::Y);
+    t.setting("Z", &HandRotation::Z);
 }
 
 void HandRotation::Start() {

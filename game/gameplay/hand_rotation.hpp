@@ -33,3 +33,22 @@ class HandRotation : public engine::Component {
 };
 
 }  // namespace game
+
+template <>
+struct engine::RecordFields<engine::RaycastHit> {
+    static constexpr auto fields = std::tuple{
+        record_field("point", &RaycastHit::point),
+        record_field("distance", &RaycastHit::distance),
+        record_field("game_object", &RaycastHit::game_object),
+        record_field("collider", &RaycastHit::collider),
+        record_field("tag", &RaycastHit::tag),
+    };
+};
+
+template <>
+struct engine::RecordFields<game::HandRotation::Ray> {
+    static constexpr auto fields = std::tuple{
+        record_field("origin", &game::HandRotation::Ray::origin),
+        record_field("direction", &game::HandRotation::Ray::direction),
+    };
+};

@@ -7,7 +7,7 @@
 namespace game {
 
 void LockHandler::describe(engine::TypeBuilder<LockHandler>& t) {
-    t.field("lockObject", &LockHandler::lockObject);
+    t.setting("lockObject", &LockHandler::lockObject);
 }
 
 void LockHandler::Start() {

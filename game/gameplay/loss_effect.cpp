@@ -18,22 +18,25 @@ void set_shown(engine::Component* c, bool shown) {
     if (c) c->game_object().set_active(shown);
 }
 
-nlohmann::json point_json(engine::Vec3 p) {
-    return nlohmann::json::array({p.x, p.y, p.z});
-}
-
 }  // namespace
 
 void LossEffect::describe(engine::TypeBuilder<LossEffect>& t) {
-    t.field("_LevelHandler", &LossEffect::_LevelHandler)
-        .field("RopeCopy", &LossEffect::RopeCopy)
-        .field("AnchorCopy", &LossEffect::AnchorCopy)
-        .field("HandCopy", &LossEffect::HandCopy)
-        .field("Flash", &LossEffect::Flash)
-        .field("FlashSeconds", &LossEffect::FlashSeconds)
-        .field("FlashStartScale", &LossEffect::FlashStartScale)
-        .field("FlashEndScale", &LossEffect::FlashEndScale)
-        .field("FlashEndAlpha", &LossEffect::FlashEndAlpha);
+    t.setting("_LevelHandler", &LossEffect::_LevelHandler)
+        .setting("RopeCopy", &LossEffect::RopeCopy)
+        .setting("AnchorCopy", &LossEffect::AnchorCopy)
+        .setting("HandCopy", &LossEffect::HandCopy)
+        .setting("Flash", &LossEffect::Flash)
+        .setting("FlashSeconds", &LossEffect::FlashSeconds)
+        .setting("FlashStartScale", &LossEffect::FlashStartScale)
+        .setting("FlashEndScale", &LossEffect::FlashEndScale)
+        .setting("FlashEndAlpha", &LossEffect::FlashEndAlpha)
+        .state("shown", &LossEffect::shown)
+        .state("points", &LossEffect::rope_points)
+        .state("hand",
+               [](const LossEffect& e) { return e.shown_ ? std::optional(e.hand_) : std::nullopt; })
+        .state("touch", [](const LossEffect& e) {
+            return e.shown_ ? std::optional(e.touch_) : std::nullopt;
+        });
 }
 
 void LossEffect::Awake() {
@@ -100,17 +103,6 @@ void LossEffect::animate_flash() {
     const float scale = FlashStartScale + (FlashEndScale - FlashStartScale) * ease;
     Flash->transform().set_local_scale({scale, scale, 1.0f});
     Flash->color.a = flash_alpha_ + (FlashEndAlpha - flash_alpha_) * ease;
-}
-
-void LossEffect::report(nlohmann::json& out) const {
-    nlohmann::json points = nlohmann::json::array();
-    for (const engine::Vec3& p : points_) points.push_back(point_json(p));
-    out["lossEffect"] = {
-        {"shown", shown_},
-        {"points", std::move(points)},
-        {"hand", shown_ ? point_json(hand_) : nlohmann::json(nullptr)},
-        {"touch", shown_ ? point_json(touch_) : nlohmann::json(nullptr)},
-    };
 }
 
 }  // namespace game

@@ -51,9 +51,6 @@ class LossEffect : public engine::Component {
     engine::Vec3 touch_point() const { return touch_; }
     const std::vector<engine::Vec3>& rope_points() const { return points_; }
 
-    /// Adds `lossEffect`: shown, the rope's points, the hand's position and the touch point.
-    void report(nlohmann::json& out) const override;
-
   private:
     void capture();
     void animate_flash();

@@ -3,6 +3,7 @@
 #include "engine/core/registry.hpp"
 #include "gameplay/dragging_hand.hpp"
 #include "gameplay/hand_rotation.hpp"
+#include "gameplay/hint_route.hpp"
 #include "gameplay/loss_effect.hpp"
 #include "gameplay/rope.hpp"
 
@@ -14,6 +15,7 @@ void register_gameplay_components() {
     registry.add<DraggingHand>("DraggingHand");
     registry.add<HandRotation>("HandRotation");
     registry.add<LossEffect>("LossEffect");
+    registry.add<HintRoute>("HintRoute");
 }
 
 }  // namespace game

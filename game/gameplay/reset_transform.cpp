@@ -8,11 +8,11 @@
 namespace game {
 
 void ResetTransform::describe(engine::TypeBuilder<ResetTransform>& t) {
-    t.field("DoLerping", &ResetTransform::DoLerping);
-    t.field("lerpSpeed", &ResetTransform::lerpSpeed);
-    t.field("X", &ResetTransform::X);
-    t.field("Y", &ResetTransform::Y);
-    t.field("Z", &ResetTransform::Z);
+    t.setting("DoLerping", &ResetTransform::DoLerping);
+    t.setting("lerpSpeed", &ResetTransform::lerpSpeed);
+    t.setting("X", &ResetTransform::X);
+    t.setting("Y", &ResetTransform::Y);
+    t.setting("Z", &ResetTransform::Z);
 }
 
 void ResetTransform::Update() {

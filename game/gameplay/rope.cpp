@@ -46,49 +46,46 @@ engine::MaterialRef named_material(const std::string& name) {
     return name.empty() ? nullptr : engine::Material::named(name);
 }
 
-nlohmann::json point_json(engine::Vec3 p) {
-    return nlohmann::json::array({p.x, p.y, p.z});
-}
-
 }  // namespace
 
 engine::Ref<Rope> Rope::_instance;
 
 void Rope::describe(engine::TypeBuilder<Rope>& t) {
-    t.field("GameStart", &Rope::GameStart);
-    t.field("PlayerState", &Rope::PlayerState);
-    t.field("player", &Rope::player);
-    t.field("Complete", &Rope::Complete);
-    t.field("LevelComplete", &Rope::LevelComplete);
-    t.field("LevelFail", &Rope::LevelFail);
-    t.field("rope", &Rope::rope);
-    t.field("collMask", &Rope::collMask);
-    t.field("ChangeRopeColor", &Rope::ChangeRopeColor);
-    t.field("_LineRendererMaterial", &Rope::_LineRendererMaterial);
-    t.field("_LevelHandler", &Rope::_LevelHandler);
-    t.field("SlideBack", &Rope::SlideBack);
-    t.field("Slide", &Rope::Slide);
-    t.field("WrongTouch", &Rope::WrongTouch);
-    t.field("ropePositions", &Rope::ropePositions_);
-    t.field("speed", &Rope::speed);
-    t.field("Shock", &Rope::Shock);
-    t.field("_GameManager", &Rope::_GameManager);
-    t.field("OpenHandFolder", &Rope::OpenHandFolder);
-    t.field("CloseHandFolder", &Rope::CloseHandFolder);
-    t.field("HandSprite", &Rope::HandSprite);
-    t.field("spriteRenderer", &Rope::spriteRenderer);
-    t.field("mat", &Rope::mat);
-    t.field("ResetHandPosition", &Rope::ResetHandPosition);
-    t.field("startTouchPosition", &Rope::startTouchPosition);
-    t.field("endTouchPosition", &Rope::endTouchPosition);
-    t.field("swipeDetected", &Rope::swipeDetected);
-    t.field("minCollisionDistance", &Rope::minCollisionDistance);
-    t.field("UseOutline", &Rope::UseOutline);
-    t.field("Wait", &Rope::Wait);
-    t.field("roko", &Rope::roko);
-    t.field("ZPoint", &Rope::ZPoint);
-    t.field("Difference", &Rope::Difference);
-    t.field("initialPlayerPosition", &Rope::initialPlayerPosition);
+    t.state("GameStart", &Rope::GameStart);
+    t.state("PlayerState", &Rope::PlayerState);
+    t.setting("player", &Rope::player);
+    t.setting("Complete", &Rope::Complete);
+    t.state("LevelComplete", &Rope::LevelComplete);
+    t.state("LevelFail", &Rope::LevelFail);
+    t.setting("rope", &Rope::rope);
+    t.setting("collMask", &Rope::collMask);
+    t.setting("ChangeRopeColor", &Rope::ChangeRopeColor);
+    t.setting("_LineRendererMaterial", &Rope::_LineRendererMaterial);
+    t.setting("_LevelHandler", &Rope::_LevelHandler);
+    t.setting("SlideBack", &Rope::SlideBack);
+    t.setting("Slide", &Rope::Slide);
+    t.setting("WrongTouch", &Rope::WrongTouch);
+    t.state("ropePositions", &Rope::ropePositions_);
+    t.setting("speed", &Rope::speed);
+    t.setting("Shock", &Rope::Shock);
+    t.setting("_GameManager", &Rope::_GameManager);
+    t.state("OpenHandFolder", &Rope::OpenHandFolder);
+    t.state("CloseHandFolder", &Rope::CloseHandFolder);
+    t.state("HandSprite", &Rope::HandSprite);
+    t.setting("spriteRenderer", &Rope::spriteRenderer);
+    t.setting("mat", &Rope::mat);
+    t.state("ResetHandPosition", &Rope::ResetHandPosition);
+    t.state("startTouchPosition", &Rope::startTouchPosition);
+    t.state("endTouchPosition", &Rope::endTouchPosition);
+    t.state("swipeDetected", &Rope::swipeDetected);
+    t.setting("minCollisionDistance", &Rope::minCollisionDistance);
+    t.setting("UseOutline", &Rope::UseOutline);
+    t.setting("Wait", &Rope::Wait);
+    t.state("roko", &Rope::roko);
+    t.setting("ZPoint", &Rope::ZPoint);
+    t.state("Difference", &Rope::Difference);
+    t.state("initialPlayerPosition", &Rope::initialPlayerPosition);
+    t.static_field("_instance", &Rope::_instance);
     t.operation("ShowHint", &Rope::ShowHint);
 }
 
@@ -294,22 +291,6 @@ void Rope::apply_outline(int enabled) {
 
 void Rope::vibrate_if_enabled() {
     if (MainMenu::Vibration) platform::Vibration::Vibrate();
-}
-
-void Rope::report(nlohmann::json& out) const {
-    if (_instance && _instance.get() != this) return;  // a duplicate about to go
-    nlohmann::json points = nlohmann::json::array();
-    for (const engine::Vec3& p : ropePositions_) points.push_back(point_json(p));
-    out["rope"] = {
-        {"points", std::move(points)},
-        {"hand", player ? point_json(hand_position()) : nlohmann::json(nullptr)},
-        {"PlayerState", player_state_name(PlayerState)},
-        {"GameStart", GameStart},
-        {"ResetHandPosition", ResetHandPosition},
-        {"LevelComplete", LevelComplete},
-        {"LevelFail", LevelFail},
-        {"roko", roko},
-    };
 }
 
 }  // namespace game

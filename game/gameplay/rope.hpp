@@ -120,7 +120,6 @@ class Rope : public engine::Component {
     void OnMouseDown() override;
     void OnCollisionEnter(const engine::Collision& other) override;
     void OnCollisionExit(const engine::Collision& other) override;
-    void report(nlohmann::json& out) const override;
 
   private:
     engine::Vec3 hand_position() const;

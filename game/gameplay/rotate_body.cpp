@@ -7,10 +7,10 @@
 namespace game {
 
 void RotateBody::describe(engine::TypeBuilder<RotateBody>& t) {
-    t.field("Speed", &RotateBody::Speed);
-    t.field("X", &RotateBody::X);
-    t.field("Y", &RotateBody::Y);
-    t.field("Z", &RotateBody::Z);
+    t.setting("Speed", &RotateBody::Speed);
+    t.setting("X", &RotateBody::X);
+    t.setting("Y", &RotateBody::Y);
+    t.setting("Z", &RotateBody::Z);
 }
 
 void RotateBody::Update() {

@@ -7,9 +7,9 @@
 namespace game {
 
 void SettingAnimation::describe(engine::TypeBuilder<SettingAnimation>& t) {
-    t.field("_animator", &SettingAnimation::_animator);
-    t.field("animationtriger", &SettingAnimation::animationtriger);
-    t.field("_MainMenu", &SettingAnimation::_MainMenu);
+    t.setting("_animator", &SettingAnimation::_animator);
+    t.setting("animationtriger", &SettingAnimation::animationtriger);
+    t.setting("_MainMenu", &SettingAnimation::_MainMenu);
     t.operation("settingtoggle", &SettingAnimation::settingtoggle);
 }
 

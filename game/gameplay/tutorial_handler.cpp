@@ -3,9 +3,9 @@
 namespace game {
 
 void Tutorial_Handler::describe(engine::TypeBuilder<Tutorial_Handler>& t) {
-    t.field("TutorialLine", &Tutorial_Handler::TutorialLine);
-    t.field("GameComplete", &Tutorial_Handler::GameComplete);
-    t.field("ShowTutorial", &Tutorial_Handler::ShowTutorial);
+    t.setting("TutorialLine", &Tutorial_Handler::TutorialLine);
+    t.setting("GameComplete", &Tutorial_Handler::GameComplete);
+    t.setting("ShowTutorial", &Tutorial_Handler::ShowTutorial);
 }
 
 void Tutorial_Handler::Update() {

@@ -7,7 +7,7 @@
 namespace game {
 
 void UIRotator::describe(engine::TypeBuilder<UIRotator>& t) {
-    t.field("rotationSpeed", &UIRotator::rotationSpeed);
+    t.setting("rotationSpeed", &UIRotator::rotationSpeed);
 }
 
 void UIRotator::Update() {

@@ -13,8 +13,9 @@ constexpr int kLowEndMemoryMb = 2200;  // below this a device is low-end
 }
 
 void AdsCallingManager::describe(engine::TypeBuilder<AdsCallingManager>& t) {
-    t.field("inAppHandler", &AdsCallingManager::inAppHandler)
-        .field("deviceList", &AdsCallingManager::deviceList)
+    t.setting("inAppHandler", &AdsCallingManager::inAppHandler)
+        .setting("deviceList", &AdsCallingManager::deviceList)
+        .static_field("instance", &AdsCallingManager::instance)
         .operation("EnableAdsManager", &AdsCallingManager::EnableAdsManager);
 }
 

@@ -3,8 +3,8 @@
 namespace game {
 
 void AppOpenAdManager::describe(engine::TypeBuilder<AppOpenAdManager>& t) {
-    t.field("AppOpenAdId", &AppOpenAdManager::AppOpenAdId)
-        .field("isAppOpenEnabled", &AppOpenAdManager::isAppOpenEnabled);
+    t.setting("AppOpenAdId", &AppOpenAdManager::AppOpenAdId)
+        .setting("isAppOpenEnabled", &AppOpenAdManager::isAppOpenEnabled);
 }
 
 }  // namespace game

@@ -22,12 +22,14 @@ constexpr int kMinimumMemoryMb = 1200;  // this much or less: the services stay 
 }  // namespace
 
 void FireBaseInitialization::describe(engine::TypeBuilder<FireBaseInitialization>& t) {
-    t.field("ShowDebugLogs", &FireBaseInitialization::ShowDebugLogs)
-        .field("minRevenueValue", &FireBaseInitialization::minRevenueValue)
-        .field("isDataFetched", &FireBaseInitialization::isDataFetched)
-        .field("oneRequest", &FireBaseInitialization::oneRequest)
-        .field("custom_revenue", &FireBaseInitialization::custom_revenue)
-        .field("currentAccumulatedRevenue", &FireBaseInitialization::currentAccumulatedRevenue);
+    t.setting("ShowDebugLogs", &FireBaseInitialization::ShowDebugLogs)
+        .setting("minRevenueValue", &FireBaseInitialization::minRevenueValue)
+        .state("isDataFetched", &FireBaseInitialization::isDataFetched)
+        .state("oneRequest", &FireBaseInitialization::oneRequest)
+        .state("custom_revenue", &FireBaseInitialization::custom_revenue)
+        .state("currentAccumulatedRevenue", &FireBaseInitialization::currentAccumulatedRevenue)
+        .static_field("Instance", &FireBaseInitialization::Instance)
+        .static_field("CanFireBase", &FireBaseInitialization::CanFireBase);
 }
 
 void FireBaseInitialization::Start() {

@@ -10,7 +10,10 @@ namespace game {
 engine::Ref<GDPRScript> GDPRScript::instance_;
 
 void GDPRScript::describe(engine::TypeBuilder<GDPRScript>& t) {
-    t.field("testDeviceHashedId", &GDPRScript::testDeviceHashedId);
+    t.setting("testDeviceHashedId", &GDPRScript::testDeviceHashedId)
+        // A handle shows whether it is held; the consent form has no id of its own.
+        .state("_consentForm", [](const GDPRScript& g) { return g._consentForm != nullptr; })
+        .static_field("instance", &GDPRScript::instance_);
 }
 
 void GDPRScript::Start() {

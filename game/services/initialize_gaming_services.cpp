@@ -12,7 +12,9 @@ namespace game {
 engine::Ref<InitializeGamingServices> InitializeGamingServices::instance_;
 
 void InitializeGamingServices::describe(engine::TypeBuilder<InitializeGamingServices>& t) {
-    t.operation("USGinit", &InitializeGamingServices::USGinit);
+    t.static_field("instance", &InitializeGamingServices::instance_)
+        .static_field("k_Environment", [] { return std::string(k_Environment); })
+        .operation("USGinit", &InitializeGamingServices::USGinit);
 }
 
 void InitializeGamingServices::Start() {

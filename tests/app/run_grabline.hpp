@@ -1,7 +1,6 @@
 #pragma once
 // Runs the real program as a child process, as a player or a tool would.
 #include <sys/wait.h>
-#include <vector>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace app_test {
 
@@ -64,12 +64,21 @@ inline std::vector<std::string> event_names(const std::string& path) {
     std::vector<std::string> names;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);)
-        if (!line.empty()) names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
+        if (!line.empty())
+            names.push_back(nlohmann::json::parse(line).at("name").get<std::string>());
     return names;
 }
 
 inline void write_file(const std::string& path, const std::string& text) {
     std::ofstream(path) << text;
+}
+
+/// The whole file, or empty when it cannot be read.
+inline std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 }  // namespace app_test

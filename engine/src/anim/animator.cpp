@@ -6,12 +6,32 @@
 #include "animator_pose.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
-#include "ui/report_key.hpp"
 
 namespace engine {
 void Animator::describe(TypeBuilder<Animator>& t) {
-    t.field("states", &Animator::states);
-    t.field("defaultState", &Animator::defaultState);
+    t.setting("states", &Animator::states);
+    t.setting("defaultState", &Animator::defaultState);
+    t.state("enabled", [](const Animator& a) { return a.enabled(); });
+    t.state("state", &Animator::current_state);
+    t.state("stateTime", &Animator::state_time);
+    t.state("parameters", [](const Animator& a) {
+        nlohmann::ordered_json values = nlohmann::ordered_json::object();
+        for (const auto& [name, p] : a.parameters_) {
+            switch (p.kind) {
+                case ParameterKind::boolean:
+                case ParameterKind::trigger:
+                    values[name] = p.number != 0;
+                    break;
+                case ParameterKind::integer:
+                    values[name] = static_cast<int>(p.number);
+                    break;
+                case ParameterKind::real:
+                    values[name] = dump_float(static_cast<float>(p.number));
+                    break;
+            }
+        }
+        return values;
+    });
     t.operation("Play", &Animator::Play);
     t.operation("SetTrigger", &Animator::SetTrigger);
 }
@@ -154,30 +174,6 @@ void Animator::LateUpdate() {
     else
         state_time_ = std::min(state_time_ + dt, s->length);
     pose_object(*s, state_time_, game_object());
-}
-
-void Animator::report(nlohmann::json& out) const {
-    nlohmann::json params = nlohmann::json::object();
-    for (const auto& [name, p] : parameters_) {
-        switch (p.kind) {
-            case ParameterKind::boolean:
-            case ParameterKind::trigger:
-                params[name] = p.number != 0;
-                break;
-            case ParameterKind::integer:
-                params[name] = static_cast<int>(p.number);
-                break;
-            case ParameterKind::real:
-                params[name] = static_cast<float>(p.number);
-                break;
-        }
-    }
-    nlohmann::json& animators = out["animators"];
-    animators[unique_report_key(animators, game_object().path())] = {
-        {"enabled", enabled()},
-        {"state", current_},
-        {"stateTime", state_time_},
-        {"parameters", std::move(params)}};
 }
 
 }  // namespace engine

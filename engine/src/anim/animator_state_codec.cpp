@@ -101,8 +101,9 @@ AnimatorTransition load_transition(const json& j, const std::string& what) {
     return t;
 }
 
-json dump_vector(Vec3 v, bool has_z) {
-    return has_z ? json{v.x, v.y, v.z} : json{v.x, v.y};
+nlohmann::ordered_json dump_vector(Vec3 v, bool has_z) {
+    return has_z ? nlohmann::ordered_json{dump_float(v.x), dump_float(v.y), dump_float(v.z)}
+                 : nlohmann::ordered_json{dump_float(v.x), dump_float(v.y)};
 }
 
 }  // namespace
@@ -156,20 +157,21 @@ void FieldCodec<AnimatorState>::load(AnimatorState& v, const nlohmann::json& j, 
     v = std::move(s);
 }
 
-nlohmann::json FieldCodec<AnimatorState>::dump(const AnimatorState& v) {
-    json out = {{"name", v.name}, {"length", v.length}, {"loop", v.loop}};
-    json keys = json::array();
+nlohmann::ordered_json FieldCodec<AnimatorState>::dump(const AnimatorState& v) {
+    nlohmann::ordered_json out = {
+        {"name", v.name}, {"length", dump_float(v.length)}, {"loop", v.loop}};
+    nlohmann::ordered_json keys = nlohmann::ordered_json::array();
     for (const AnimatorKey& k : v.keys) {
-        json jk = {{"time", k.time}};
+        nlohmann::ordered_json jk = {{"time", dump_float(k.time)}};
         if (k.position) jk["position"] = dump_vector(*k.position, k.position_has_z);
         if (k.scale) jk["scale"] = dump_vector(*k.scale, k.scale_has_z);
-        if (k.rotation) jk["rotation"] = *k.rotation;
+        if (k.rotation) jk["rotation"] = dump_float(*k.rotation);
         if (k.color) jk["color"] = FieldCodec<Color>::dump(*k.color);
-        if (k.alpha) jk["alpha"] = *k.alpha;
+        if (k.alpha) jk["alpha"] = dump_float(*k.alpha);
         keys.push_back(std::move(jk));
     }
     out["keys"] = std::move(keys);
-    json transitions = json::array();
+    nlohmann::ordered_json transitions = nlohmann::ordered_json::array();
     for (const AnimatorTransition& t : v.transitions) {
         if (t.trigger)
             transitions.push_back({{"trigger", t.parameter}, {"to", t.to}});
@@ -204,8 +206,9 @@ void FieldCodec<std::vector<AnimatorState>>::load(std::vector<AnimatorState>& v,
     v = std::move(states);
 }
 
-nlohmann::json FieldCodec<std::vector<AnimatorState>>::dump(const std::vector<AnimatorState>& v) {
-    json out = json::array();
+nlohmann::ordered_json FieldCodec<std::vector<AnimatorState>>::dump(
+    const std::vector<AnimatorState>& v) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (const AnimatorState& s : v) out.push_back(FieldCodec<AnimatorState>::dump(s));
     return out;
 }

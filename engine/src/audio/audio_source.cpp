@@ -49,10 +49,12 @@ std::string describe_source(const AudioSource& source) {
 }  // namespace
 
 void AudioSource::describe(TypeBuilder<AudioSource>& t) {
-    t.field("clipPath", &AudioSource::clipPath)
-        .field("volume", &AudioSource::volume)
-        .field("loop", &AudioSource::loop)
-        .field("playOnAwake", &AudioSource::playOnAwake)
+    t.setting("clipPath", &AudioSource::clipPath)
+        .setting("volume", &AudioSource::volume)
+        .setting("loop", &AudioSource::loop)
+        .setting("playOnAwake", &AudioSource::playOnAwake)
+        .state("clip", &AudioSource::clip)
+        .state("isPlaying", &AudioSource::isPlaying)
         .operation("Play", &AudioSource::Play)
         .operation("Stop", &AudioSource::Stop);
 }
@@ -136,20 +138,6 @@ void AudioSource::OnDisable() {
 
 void AudioSource::OnDestroy() {
     stop_every_voice();
-}
-
-void AudioSource::report(nlohmann::json& out) const {
-    // Keyed like scene overrides: the object's path, "#2" for its second source, and so on.
-    std::string key = game_object().path();
-    const auto sources = game_object().get_components<AudioSource>();
-    const auto index = std::find(sources.begin(), sources.end(), this) - sources.begin();
-    if (index > 0) key += "#" + std::to_string(index + 1);
-    out["audioSources"][key] = {
-        {"clip", clip_ ? nlohmann::json(clip_->path()) : nlohmann::json(nullptr)},
-        {"isPlaying", isPlaying()},
-        {"volume", volume},
-        {"loop", loop},
-    };
 }
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/core/component.hpp"
 
-#include <nlohmann/json.hpp>
-
 #include "engine/core/game_object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/runtime.hpp"
@@ -43,6 +41,5 @@ void Component::start_sequence(Sequence s) {
     Runtime::current().start_sequence(*this, std::move(s));
 }
 
-void Component::report(nlohmann::json&) const {}
 
 }  // namespace engine

@@ -20,18 +20,34 @@ void Input::begin_frame() {
 
 void Input::pointer_down(Vec2 screen) {
     pointer_ = screen;
-    if (!held_) went_down_ = true;
+    if (!held_) {
+        went_down_ = true;
+        // A finger already down (which may be what drives this pointer) keeps touch 0. A press
+        // right after a release between two frames begins the stand-in touch again.
+        if (Touch* t = pointer_touch())
+            *t = {Touch::kPointerFingerId, TouchPhase::began, screen};
+        else if (!finger_down())
+            touches_.insert(touches_.begin(), {Touch::kPointerFingerId, TouchPhase::began, screen});
+    }
     held_ = true;
 }
 
 void Input::pointer_move(Vec2 screen) {
     pointer_ = screen;
+    Touch* t = pointer_touch();
+    if (t == nullptr || !held_ || t->phase == TouchPhase::ended) return;
+    if (t->phase != TouchPhase::began) t->phase = TouchPhase::moved;
+    t->position = screen;
 }
 
 void Input::pointer_up(Vec2 screen) {
     pointer_ = screen;
     if (held_) went_up_ = true;
     held_ = false;
+    if (Touch* t = pointer_touch()) {
+        t->phase = TouchPhase::ended;
+        t->position = screen;
+    }
 }
 
 Touch* Input::find_touch(int finger_id) {
@@ -40,9 +56,24 @@ Touch* Input::find_touch(int finger_id) {
     return nullptr;
 }
 
+Touch* Input::pointer_touch() {
+    return find_touch(Touch::kPointerFingerId);
+}
+
+bool Input::finger_down() const {
+    return std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) {
+        return t.finger_id != Touch::kPointerFingerId && t.phase != TouchPhase::ended &&
+               t.phase != TouchPhase::cancelled;
+    });
+}
+
 void Input::touch_event(int finger_id, TouchPhase phase, Vec2 screen) {
     Touch* t = find_touch(finger_id);
     if (!t) {
+        // A real finger takes over from the pointer's stand-in touch.
+        std::erase_if(touches_, [](const Touch& touch) {
+            return touch.finger_id == Touch::kPointerFingerId;
+        });
         if (!multi_touch_ && !touches_.empty()) return;
         // A finger that was never seen down starts as a new touch whatever the event says.
         touches_.push_back({finger_id, TouchPhase::began, screen});

@@ -30,6 +30,8 @@ std::shared_ptr<spdlog::logger>& logger_locked(State& s) {
             "grabline", std::make_shared<spdlog::sinks::stderr_sink_mt>());
         s.logger->set_pattern("[%l] %v");
         s.logger->set_level(spdlog::level::trace);
+        // Every line reaches its file at once: a killed or crashed game keeps its last lines.
+        s.logger->flush_on(spdlog::level::trace);
     }
     return s.logger;
 }
@@ -85,6 +87,12 @@ bool set_file(const std::string& path, std::string* error) {
         if (error) *error = fmt::format("cannot open log file {}: {}", path, e.what());
         return false;
     }
+}
+
+bool enabled(Level level) {
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    return level >= s.min_level;
 }
 
 void set_min_level(Level level) {

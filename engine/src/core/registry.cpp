@@ -1,7 +1,12 @@
 #include "engine/core/registry.hpp"
 
-#include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/core/scene.hpp"
 
 namespace engine {
 
@@ -37,20 +42,55 @@ std::vector<const ComponentType*> Registry::all() const {
     return out;
 }
 
-std::string reference_path(const GameObject* o) {
-    return o ? o->path() : std::string();
+nlohmann::ordered_json dump_float(float v) {
+    if (!std::isfinite(v)) return nullptr;
+    char text[32];
+    const auto r = std::to_chars(text, text + sizeof text, v);
+    return std::strtod(std::string(text, r.ptr).c_str(), nullptr);
 }
 
-std::string reference_path(const Component* c) {
-    if (!c) return {};
-    return c->game_object().path() + ":" + std::string(c->type_name());
+namespace {
+/// The object's name, marked "[n]" when n earlier siblings carry the same name.
+std::string dump_name(const GameObject& o) {
+    std::size_t same = 0;
+    auto count = [&](const auto& siblings) {
+        for (auto& s : siblings) {
+            if (s.get() == &o) break;
+            if (s->name() == o.name()) ++same;
+        }
+    };
+    if (o.parent())
+        count(o.parent()->children());
+    else if (o.scene())
+        count(o.scene()->roots());
+    return same == 0 ? o.name() : o.name() + "[" + std::to_string(same) + "]";
+}
+}  // namespace
+
+std::string dump_path(const GameObject& o) {
+    std::string path = dump_name(o);
+    const GameObject* top = &o;
+    for (const GameObject* p = o.parent(); p; p = p->parent()) {
+        path = dump_name(*p) + "/" + path;
+        top = p;
+    }
+    if (top->scene() && top->scene()->persistent()) path = "[persistent]/" + path;
+    return path;
 }
 
-nlohmann::json dump_fields(const Component& c) {
-    nlohmann::json out = nlohmann::json::object();
-    if (const ComponentType* t = c.type())
-        for (auto& f : t->fields) out[f.name] = f.dump(c);
-    return out;
+const ComponentType* registered_type(const Component& c) {
+    return c.type() ? c.type() : Registry::global().find(std::type_index(typeid(c)));
+}
+
+std::string dump_path(const Component& c) {
+    std::string path = dump_path(c.game_object());
+    const ComponentType* type = registered_type(c);
+    std::size_t same = 0;
+    for (auto& other : c.game_object().components()) {
+        if (other.get() == &c) break;
+        if (registered_type(*other) == type) ++same;
+    }
+    return same == 0 ? path : path + "#" + std::to_string(same);
 }
 
 namespace {
@@ -96,8 +136,8 @@ void FieldCodec<LayerMask>::load(LayerMask& v, const nlohmann::json& j, LoadCont
     }
 }
 
-nlohmann::json FieldCodec<LayerMask>::dump(LayerMask v) {
-    nlohmann::json a = nlohmann::json::array();
+nlohmann::ordered_json FieldCodec<LayerMask>::dump(LayerMask v) {
+    nlohmann::ordered_json a = nlohmann::ordered_json::array();
     for (auto& n : Layers::global().names_in(v)) a.push_back(n);
     return a;
 }

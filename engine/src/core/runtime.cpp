@@ -76,15 +76,16 @@ Scene& Runtime::persistent_scene() {
     if (!persistent_scene_) {
         persistent_scene_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
         persistent_scene_->running_ = true;
+        persistent_scene_->persistent_ = true;
     }
     return *persistent_scene_;
 }
 
-std::vector<Scene*> Runtime::running_scenes() {
-    std::vector<Scene*> out;
-    if (persistent_scene_) out.push_back(persistent_scene_.get());
-    if (active_scene_) out.push_back(active_scene_.get());
-    return out;
+std::span<Scene* const> Runtime::running_scenes() {
+    std::size_t n = 0;
+    if (persistent_scene_) running_[n++] = persistent_scene_.get();
+    if (active_scene_) running_[n++] = active_scene_.get();
+    return {running_.data(), n};
 }
 
 bool Runtime::guarded(const Component* who, const char* hook, const std::function<void()>& fn) {
@@ -224,15 +225,6 @@ void Runtime::flush_destroyed() {
         for (auto& r : objects)
             if (GameObject* o = r.get()) destroy_now(*o);
     }
-}
-
-nlohmann::json Runtime::report() const {
-    nlohmann::json out = nlohmann::json::object();
-    std::vector<Component*> list;
-    for (Scene* s : const_cast<Runtime*>(this)->running_scenes())
-        for (auto& r : s->roots()) detail::collect_all(*r, list);
-    for (Component* c : list) guarded(c, "report", [&] { c->report(out); });
-    return out;
 }
 
 }  // namespace engine

@@ -13,9 +13,9 @@
 namespace engine {
 
 void PhysicsSettings::describe(TypeBuilder<PhysicsSettings>& t) {
-    t.field("gravity", &PhysicsSettings::gravity);
-    t.field("fixedTimestep", &PhysicsSettings::fixedTimestep);
-    t.field("maxStepsPerFrame", &PhysicsSettings::maxStepsPerFrame);
+    t.setting("gravity", &PhysicsSettings::gravity);
+    t.setting("fixedTimestep", &PhysicsSettings::fixedTimestep);
+    t.setting("maxStepsPerFrame", &PhysicsSettings::maxStepsPerFrame);
 }
 
 void PhysicsSettings::OnEnable() {

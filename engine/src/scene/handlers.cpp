@@ -121,20 +121,21 @@ void FieldCodec<Handlers>::load(Handlers& v, const nlohmann::json& j, LoadContex
     }
 }
 
-nlohmann::json FieldCodec<Handlers>::dump(const Handlers& v) {
-    nlohmann::json out = nlohmann::json::array();
+nlohmann::ordered_json FieldCodec<Handlers>::dump(const Handlers& v) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
     for (auto& entry : v.entries_) {
         const Handler* h = std::get_if<Handler>(&entry);
         if (!h) {
             out.push_back({{"operation", "(code)"}});
             continue;
         }
-        nlohmann::json e = {{"target", h->target ? nlohmann::json(reference_path(h->target.get()))
-                                                 : nlohmann::json(nullptr)},
-                            {"operation", h->operation}};
+        nlohmann::ordered_json e = {
+            {"target", h->target ? nlohmann::ordered_json(dump_path(*h->target.get()))
+                                 : nlohmann::ordered_json(nullptr)},
+            {"operation", h->operation}};
         if (auto* s = std::get_if<std::string>(&h->argument)) e["argument"] = *s;
         if (auto* i = std::get_if<int>(&h->argument)) e["argument"] = *i;
-        if (auto* f = std::get_if<float>(&h->argument)) e["argument"] = *f;
+        if (auto* f = std::get_if<float>(&h->argument)) e["argument"] = dump_float(*f);
         if (auto* b = std::get_if<bool>(&h->argument)) e["argument"] = *b;
         out.push_back(std::move(e));
     }

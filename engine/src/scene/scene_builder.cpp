@@ -103,6 +103,9 @@ class Builder final : public LoadContext {
         for (auto& value : spec.fields) {
             const FieldInfo* field = type->field(value.name);
             if (!field) fail(value.origin, "unknown field \"" + value.name + "\" of " + spec.type);
+            if (!field->load)
+                fail(value.origin, "field \"" + value.name + "\" of " + spec.type +
+                                       " is run-time state, not a setting");
             current_ = value.origin;
             try {
                 field->load(c, value.value, *this);
@@ -134,8 +137,7 @@ class Builder final : public LoadContext {
                 fail(at, fmt::format("the BoxCollider of \"{}\" is {} by {} in the world (its size "
                                      "times the scale), beyond what the physics takes: at most {} "
                                      "on a side",
-                                     reference_path(&o), std::abs(width), std::abs(height),
-                                     kPhysicsLimit));
+                                     o.path(), std::abs(width), std::abs(height), kPhysicsLimit));
             }
             check_physics_limits(spec.children);
         }
@@ -146,7 +148,7 @@ class Builder final : public LoadContext {
         fail(spec.transform_origin,
              fmt::format("\"{}\" lies at ({}, {}) in the world, beyond what the physics takes: "
                          "within {} of the origin on each axis",
-                         reference_path(&o), at.x, at.y, kPhysicsLimit));
+                         o.path(), at.x, at.y, kPhysicsLimit));
     }
 
     GameObject* find_object(int scope, const std::string& path) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
 #include "store/prefs_database.hpp"
@@ -147,10 +148,31 @@ void Prefs::Save() {
     if (failed_saves_ > 0) {
         log::info("prefs: saved {} after {} failed attempts", path_, failed_saves_);
     }
+    if (log::enabled(log::Level::debug)) log::debug("prefs: saved {}", saved_changes_json());
     failed_saves_ = 0;
     last_save_error_.clear();
     unsaved_keys_.clear();
     wipe_pending_ = false;
+}
+
+// What one save wrote, as JSON: each key with its new value, a deleted key as null. Written to
+// the debug log only after the commit, so a line there means the values are on the disk.
+std::string Prefs::saved_changes_json() const {
+    nlohmann::json changes = nlohmann::json::object();
+    if (wipe_pending_) changes["*"] = nullptr;
+    for (const std::string& key : unsaved_keys_) {
+        auto it = values_.find(key);
+        nlohmann::json& value = changes[key];
+        if (it == values_.end()) continue;  // deleted: stays null
+        if (const int32_t* i = std::get_if<int32_t>(&it->second)) {
+            value = *i;
+        } else if (const float* f = std::get_if<float>(&it->second)) {
+            value = *f;
+        } else {
+            value = std::get<std::string>(it->second);
+        }
+    }
+    return changes.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::vector<Prefs::Entry> Prefs::entries() const {

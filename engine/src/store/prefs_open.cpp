@@ -60,10 +60,14 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path, std::string* error) 
         return fail(fmt::format("the store {} cannot be written: {}", path, problem), error);
     }
     if (!fs::exists(status)) {
-        // A WAL or journal left without its store would be replayed into the new one.
-        if (store::store_or_companions_exist(path)) {
+        // A WAL or journal left without its store would be replayed into the new one. Another
+        // first start puts its store in place before it opens it, so companions seen while
+        // the store is still missing are orphans, and only they are moved.
+        if (store::companions_exist(path) && !fs::exists(path, status_error)) {
             std::string moved_to;
-            if (!store::move_aside(path, &moved_to, &message)) return fail(message, error);
+            if (!store::move_companions_aside(path, &moved_to, &message)) {
+                return fail(message, error);
+            }
             log::error(
                 "prefs: found SQLite files of {} without the store itself; moved them to {}*", path,
                 moved_to);

@@ -7,7 +7,26 @@
 namespace engine::store {
 
 bool SqliteError::means_damaged_file() const {
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
+    switch (code) {
+        case SQLITE_OK:
+        // What the machine or another process causes, not the file's bytes: retrying later or
+        // elsewhere can succeed, so the file must be left as it is.
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return false;
+        default:
+            // NOTADB, CORRUPT, and ERROR for "unsupported file format" or "malformed database
+            // schema": bytes SQLite cannot read as a database of its own.
+            return true;
+    }
 }
 
 SqliteStatement::SqliteStatement(SqliteStatement&& other) noexcept

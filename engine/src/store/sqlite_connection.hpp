@@ -15,7 +15,9 @@ struct SqliteError {
     int code = 0;  // SQLite's primary result code
     std::string message;
 
-    // The file is not a database or its pages do not hold together: it cannot be read as a store.
+    // The file's bytes are not a database SQLite can read (not SQLite, pages that do not hold
+    // together, an unsupported format, a malformed schema): it cannot be read as a store. False
+    // for failures of the machine or of locks, which leave the file as it is.
     bool means_damaged_file() const;
 };
 

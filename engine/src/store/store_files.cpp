@@ -70,8 +70,12 @@ std::string write_problem(const std::string& path) {
     return {};
 }
 
-bool store_or_companions_exist(const std::string& path) {
-    return any_exists(path);
+bool companions_exist(const std::string& path) {
+    std::error_code ignored;
+    for (const char* suffix : kCompanionSuffixes) {
+        if (*suffix && fs::exists(path + suffix, ignored)) return true;
+    }
+    return false;
 }
 
 std::string building_name(const std::string& path) {
@@ -123,13 +127,17 @@ Placed rename_unless_exists(const std::string& from, const std::string& to, std:
     return Placed::Failed;
 }
 
-bool move_aside(const std::string& path, std::string* moved_to, std::string* error) {
+namespace {
+
+bool move_files_aside(const std::string& path, bool with_store, std::string* moved_to,
+                      std::string* error) {
     const std::string stamp = fmt::format("{}.corrupt-{}", path, std::time(nullptr));
     std::string target = stamp;
     for (int n = 2; any_exists(target); ++n) target = fmt::format("{}-{}", stamp, n);
 
     std::error_code ignored;
     for (const char* suffix : kCompanionSuffixes) {
+        if (!with_store && !*suffix) continue;
         const std::string from = path + suffix;
         if (!fs::exists(from, ignored)) continue;
         std::error_code failure;
@@ -144,6 +152,16 @@ bool move_aside(const std::string& path, std::string* moved_to, std::string* err
     }
     *moved_to = target;
     return true;
+}
+
+}  // namespace
+
+bool move_aside(const std::string& path, std::string* moved_to, std::string* error) {
+    return move_files_aside(path, true, moved_to, error);
+}
+
+bool move_companions_aside(const std::string& path, std::string* moved_to, std::string* error) {
+    return move_files_aside(path, false, moved_to, error);
 }
 
 }  // namespace engine::store

@@ -14,8 +14,8 @@ bool make_parent_folder(const std::string& path, std::string* error);
 // a read-only folder stops it as surely as a read-only file.
 std::string write_problem(const std::string& path);
 
-// True when `path` or one of its SQLite companions ("-wal", "-shm", "-journal") exists.
-bool store_or_companions_exist(const std::string& path);
+// True when one of the SQLite companions of `path` ("-wal", "-shm", "-journal") exists.
+bool companions_exist(const std::string& path);
 
 // The name this process builds a new store under before it takes its real name.
 std::string building_name(const std::string& path);
@@ -33,5 +33,8 @@ Placed rename_unless_exists(const std::string& from, const std::string& to, std:
 // Renames `path` and its companions that exist to "<path>.corrupt-<unix seconds>" (plus the
 // same suffixes), adding "-2", "-3"... when that name is taken. Returns the new main file name.
 bool move_aside(const std::string& path, std::string* moved_to, std::string* error);
+// The same for the companions only: `path` itself, if another process has just put it there,
+// stays where it is.
+bool move_companions_aside(const std::string& path, std::string* moved_to, std::string* error);
 
 }  // namespace engine::store

@@ -8,14 +8,16 @@
 #include "anim/animator_pose.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
-#include "ui/report_key.hpp"
 
 namespace engine {
 
 void Animation::describe(TypeBuilder<Animation>& t) {
-    t.field("clips", &Animation::clips)
-        .field("clip", &Animation::clip)
-        .field("playAutomatically", &Animation::playAutomatically)
+    t.setting("clips", &Animation::clips)
+        .setting("clip", &Animation::clip)
+        .setting("playAutomatically", &Animation::playAutomatically)
+        .state("currentClip", &Animation::current_clip)
+        .state("time", &Animation::time)
+        .state("isPlaying", &Animation::isPlaying)
         .operation("Play", static_cast<void (Animation::*)()>(&Animation::Play))
         .operation("PlayClip",
                    static_cast<void (Animation::*)(const std::string&)>(&Animation::Play))
@@ -78,12 +80,6 @@ void Animation::LateUpdate() {
         if (time_ >= c->length) playing_ = false;
     }
     pose_object(*c, time_, game_object());
-}
-
-void Animation::report(nlohmann::json& out) const {
-    nlohmann::json& animations = out["animations"];
-    animations[unique_report_key(animations, game_object().path())] = {
-        {"clip", current_}, {"time", time_}, {"playing", playing_}};
 }
 
 }  // namespace engine

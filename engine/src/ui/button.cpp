@@ -7,18 +7,18 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "ui/button_on_screen.hpp"
-#include "ui/report_key.hpp"
 
 namespace engine {
 
 void Button::describe(TypeBuilder<Button>& t) {
-    t.field("size", &Button::size)
-        .field("interactable", &Button::interactable)
-        .field("onClick", &Button::onClick)
-        .field("targetGraphic", &Button::targetGraphic)
-        .field("normalColor", &Button::normalColor)
-        .field("pressedColor", &Button::pressedColor)
-        .field("disabledColor", &Button::disabledColor)
+    t.setting("size", &Button::size)
+        .setting("interactable", &Button::interactable)
+        .setting("onClick", &Button::onClick)
+        .setting("targetGraphic", &Button::targetGraphic)
+        .setting("normalColor", &Button::normalColor)
+        .setting("pressedColor", &Button::pressedColor)
+        .setting("disabledColor", &Button::disabledColor)
+        .state("rect", &Button::screen_rect)
         .operation("Click", &Button::Click);
 }
 
@@ -36,20 +36,15 @@ Image* Button::target_image() const {
     return game_object().get_component<Image>();
 }
 
+std::optional<Rect> Button::screen_rect() const {
+    if (!Runtime::has_current()) return std::nullopt;
+    const auto on_screen = button_on_screen(Runtime::current(), *this);
+    return on_screen ? std::optional<Rect>(on_screen->rect) : std::nullopt;
+}
+
 Rect Button::local_rect() const {
     if (const auto* rt = RectTransform::of(game_object())) return rt->rect();
     return {-size.x / 2, -size.y / 2, size.x, size.y};
-}
-
-void Button::report(nlohmann::json& out) const {
-    nlohmann::json& buttons = out["buttons"];
-    nlohmann::json rect = nullptr;
-    if (const auto on_screen = button_on_screen(Runtime::current(), *this)) {
-        const Rect& r = on_screen->rect;
-        rect = {r.x, r.y, r.w, r.h};
-    }
-    buttons[unique_report_key(buttons, game_object().path())] = {{"interactable", interactable},
-                                                                 {"rect", rect}};
 }
 
 }  // namespace engine

@@ -6,8 +6,8 @@
 namespace engine {
 
 void Canvas::describe(TypeBuilder<Canvas>& t) {
-    t.field("referenceResolution", &Canvas::referenceResolution)
-        .field("sortingOrder", &Canvas::sortingOrder);
+    t.setting("referenceResolution", &Canvas::referenceResolution)
+        .setting("sortingOrder", &Canvas::sortingOrder);
 }
 
 float Canvas::scale() const {

@@ -63,13 +63,17 @@ void find_canvases(GameObject& o, std::vector<Canvas*>& out) {
     for (auto& ch : o.children()) find_canvases(*ch, out);
 }
 
-std::vector<Canvas*> running_canvases(Runtime& rt) {
-    std::vector<Canvas*> canvases;
+// The list is kept between frames (and sorted in place, in insertion order on ties), so a frame
+// allocates nothing for it.
+const std::vector<Canvas*>& running_canvases(Runtime& rt) {
+    static thread_local std::vector<Canvas*> canvases;
+    canvases.clear();
     for (Scene* s : rt.running_scenes())
         for (auto& r : s->roots()) find_canvases(*r, canvases);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
-        return a->sortingOrder < b->sortingOrder;
-    });
+    for (std::size_t i = 1; i < canvases.size(); ++i)
+        for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder;
+             --j)
+            std::swap(canvases[j], canvases[j - 1]);
     return canvases;
 }
 

@@ -7,8 +7,8 @@
 namespace engine {
 
 void ContentSizeFitter::describe(TypeBuilder<ContentSizeFitter>& t) {
-    t.field("horizontalFit", &ContentSizeFitter::horizontalFit)
-        .field("verticalFit", &ContentSizeFitter::verticalFit);
+    t.setting("horizontalFit", &ContentSizeFitter::horizontalFit)
+        .setting("verticalFit", &ContentSizeFitter::verticalFit);
 }
 
 bool ContentSizeFitter::fit() {

@@ -22,14 +22,14 @@ int ceil_div(int a, int b) {
 }  // namespace
 
 void GridLayoutGroup::describe(TypeBuilder<GridLayoutGroup>& t) {
-    t.field("padding", field_of<GridLayoutGroup>(&GridLayoutGroup::padding))
-        .field("childAlignment", field_of<GridLayoutGroup>(&GridLayoutGroup::childAlignment))
-        .field("cellSize", &GridLayoutGroup::cellSize)
-        .field("spacing", &GridLayoutGroup::spacing)
-        .field("startCorner", &GridLayoutGroup::startCorner)
-        .field("startAxis", &GridLayoutGroup::startAxis)
-        .field("constraint", &GridLayoutGroup::constraint)
-        .field("constraintCount", &GridLayoutGroup::constraintCount);
+    t.setting("padding", field_of<GridLayoutGroup>(&GridLayoutGroup::padding))
+        .setting("childAlignment", field_of<GridLayoutGroup>(&GridLayoutGroup::childAlignment))
+        .setting("cellSize", &GridLayoutGroup::cellSize)
+        .setting("spacing", &GridLayoutGroup::spacing)
+        .setting("startCorner", &GridLayoutGroup::startCorner)
+        .setting("startAxis", &GridLayoutGroup::startAxis)
+        .setting("constraint", &GridLayoutGroup::constraint)
+        .setting("constraintCount", &GridLayoutGroup::constraintCount);
 }
 
 void GridLayoutGroup::add_settings(std::vector<float>& out) const {

@@ -6,17 +6,17 @@
 #include "engine/core/log.hpp"
 #include "engine/render/resources.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "ui/report_key.hpp"
 
 namespace engine {
 
 void Image::describe(TypeBuilder<Image>& t) {
-    t.field("spritePath", &Image::spritePath)
-        .field("color", &Image::color)
-        .field("size", &Image::size)
-        .field("preserveAspect", &Image::preserveAspect)
-        .field("raycastTarget", &Image::raycastTarget)
-        .field("fillAmount", &Image::fillAmount);
+    t.setting("spritePath", &Image::spritePath)
+        .setting("color", &Image::color)
+        .setting("size", &Image::size)
+        .setting("preserveAspect", &Image::preserveAspect)
+        .setting("raycastTarget", &Image::raycastTarget)
+        .setting("fillAmount", &Image::fillAmount)
+        .state("sprite", &Image::sprite);
 }
 
 void Image::set_sprite_path(const std::string& path) {
@@ -49,13 +49,6 @@ void Image::Awake() {
     // A sprite handed over in code before the scene ran is kept.
     if (spritePath.empty() || (sprite_ && sprite_->path() == spritePath)) return;
     set_sprite_path(spritePath);
-}
-
-void Image::report(nlohmann::json& out) const {
-    nlohmann::json& images = out["images"];
-    images[unique_report_key(images, game_object().path())] = {
-        {"sprite", sprite_ ? nlohmann::json(sprite_->path()) : nlohmann::json(nullptr)},
-        {"fillAmount", fillAmount}};
 }
 
 }  // namespace engine

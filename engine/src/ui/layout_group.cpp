@@ -36,8 +36,11 @@ void FieldCodec<RectOffset>::load(RectOffset& v, const nlohmann::json& j, LoadCo
     v = {edge(j, "left"), edge(j, "right"), edge(j, "top"), edge(j, "bottom")};
 }
 
-nlohmann::json FieldCodec<RectOffset>::dump(const RectOffset& v) {
-    return {{"left", v.left}, {"right", v.right}, {"top", v.top}, {"bottom", v.bottom}};
+nlohmann::ordered_json FieldCodec<RectOffset>::dump(const RectOffset& v) {
+    return {{"left", dump_float(v.left)},
+            {"right", dump_float(v.right)},
+            {"top", dump_float(v.top)},
+            {"bottom", dump_float(v.bottom)}};
 }
 
 float anchor_fraction_x(TextAnchor a) {

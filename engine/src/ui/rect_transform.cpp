@@ -10,7 +10,6 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
-#include "ui/report_key.hpp"
 
 namespace engine {
 namespace {
@@ -41,11 +40,12 @@ Rect canvas_rect_of(const Canvas& canvas) {
 }
 
 void RectTransform::describe(TypeBuilder<RectTransform>& t) {
-    t.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+    t.setting("anchorMin", &RectTransform::anchorMin)
+        .setting("anchorMax", &RectTransform::anchorMax)
+        .setting("pivot", &RectTransform::pivot)
+        .setting("anchoredPosition", &RectTransform::anchoredPosition)
+        .setting("sizeDelta", &RectTransform::sizeDelta)
+        .state("rect", &RectTransform::canvas_rect);
 }
 
 RectTransform* RectTransform::of(const GameObject& object) {
@@ -137,12 +137,6 @@ void RectTransform::sync_transform() {
 
 void RectTransform::Awake() {
     sync_transform();
-}
-
-void RectTransform::report(nlohmann::json& out) const {
-    nlohmann::json& rects = out["rects"];
-    const Rect r = canvas_rect();
-    rects[unique_report_key(rects, game_object().path())] = {{"rect", {r.x, r.y, r.w, r.h}}};
 }
 
 }  // namespace engine

@@ -9,7 +9,6 @@
 #include "engine/core/runtime.hpp"
 #include "engine/ui/canvas.hpp"
 #include "ui/layout_pass.hpp"
-#include "ui/report_key.hpp"
 
 namespace engine {
 namespace {
@@ -35,14 +34,15 @@ float unscaled_dt() {
 }  // namespace
 
 void ScrollRect::describe(TypeBuilder<ScrollRect>& t) {
-    t.field("content", &ScrollRect::content)
-        .field("viewport", &ScrollRect::viewport)
-        .field("horizontal", &ScrollRect::horizontal)
-        .field("vertical", &ScrollRect::vertical)
-        .field("movementType", &ScrollRect::movementType)
-        .field("inertia", &ScrollRect::inertia)
-        .field("decelerationRate", &ScrollRect::decelerationRate)
-        .field("onValueChanged", &ScrollRect::onValueChanged);
+    t.setting("content", &ScrollRect::content)
+        .setting("viewport", &ScrollRect::viewport)
+        .setting("horizontal", &ScrollRect::horizontal)
+        .setting("vertical", &ScrollRect::vertical)
+        .setting("movementType", &ScrollRect::movementType)
+        .setting("inertia", &ScrollRect::inertia)
+        .setting("decelerationRate", &ScrollRect::decelerationRate)
+        .setting("onValueChanged", &ScrollRect::onValueChanged)
+        .state("normalizedPosition", &ScrollRect::normalizedPosition);
 }
 
 RectTransform* ScrollRect::viewport_rect() const {
@@ -195,12 +195,6 @@ void ScrollRect::LateUpdate() {
 void ScrollRect::OnDisable() {
     dragging_ = false;
     velocity_ = {};
-}
-
-void ScrollRect::report(nlohmann::json& out) const {
-    nlohmann::json& views = out["scroll_views"];
-    const Vec2 n = normalizedPosition();
-    views[unique_report_key(views, game_object().path())] = {{"normalizedPosition", {n.x, n.y}}};
 }
 
 }  // namespace engine

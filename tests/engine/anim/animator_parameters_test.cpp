@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "animator_test_support.hpp"
+#include "engine/anim/anim_system.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/state_report.hpp"
 
 namespace engine::test {
 namespace {
@@ -58,18 +60,19 @@ TEST_F(AnimatorParameters, ANameHoldsOneKindAndAnotherKindIsRefusedWithAnError) 
 }
 
 TEST_F(AnimatorParameters, TheReportListsEveryAnimatorWithItsStateAndParameters) {
+    register_anim_components();
     Animator& a = animate(R"([{"name": "idle", "length": 1, "keys": [{"time": 0, "alpha": 1}]}])");
     a.SetBool("run", true);
     a.SetFloat("speed", 0.5f);
     object->add_component<Animator>();
     frames(1);
-    const nlohmann::json out = rt.report();
-    const nlohmann::json& first = out["animators"]["Panel"];
+    const nlohmann::json out = report_components(rt);
+    const nlohmann::json& first = out["Animator"]["Panel"];
     EXPECT_EQ(first["state"], "idle");
     EXPECT_EQ(first["stateTime"], 0.25f);
     EXPECT_EQ(first["parameters"]["run"], true);
     EXPECT_EQ(first["parameters"]["speed"], 0.5f);
-    EXPECT_EQ(out["animators"]["Panel#2"]["state"], "")
+    EXPECT_EQ(out["Animator"]["Panel#1"]["state"], "")
         << "a second animator on the object is listed too";
 }
 

@@ -50,7 +50,7 @@ TEST(AnimatorSceneData, ASceneFileAnimatesItsObject) {
 
 TEST(AnimatorSceneData, WrittenStatesReadBackTheSame) {
     const auto states = states_from(kGoodStates);
-    const nlohmann::json written = FieldCodec<std::vector<AnimatorState>>::dump(states);
+    const nlohmann::ordered_json written = FieldCodec<std::vector<AnimatorState>>::dump(states);
     const auto again = states_from(written.dump());
     EXPECT_EQ(FieldCodec<std::vector<AnimatorState>>::dump(again), written);
     ASSERT_EQ(again.size(), 3u);

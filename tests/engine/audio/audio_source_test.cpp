@@ -6,6 +6,7 @@
 
 #include "audio_run_fixture.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/state_report.hpp"
 
 namespace {
 
@@ -229,12 +230,19 @@ TEST_F(AudioSourceTest, ReportsClipPlayingVolumeAndLoop) {
     first.Play();
     add_source("not/there", false, false, &object);
 
-    const nlohmann::json report = rt().report();
-    const auto& sources = report.at("audioSources");
+    register_audio_components();
+    const nlohmann::json report = report_components(rt());
+    const auto& sources = report.at("AudioSource");
+    const auto shown = [](const nlohmann::json& s) {
+        return nlohmann::json{{"clip", s.at("clip")},
+                              {"isPlaying", s.at("isPlaying")},
+                              {"volume", s.at("volume")},
+                              {"loop", s.at("loop")}};
+    };
     EXPECT_EQ(
-        sources.at("Speaker"),
+        shown(sources.at("Speaker")),
         (nlohmann::json{{"clip", "half"}, {"isPlaying", true}, {"volume", 0.25f}, {"loop", true}}));
-    EXPECT_EQ(sources.at("Speaker#2"),
+    EXPECT_EQ(shown(sources.at("Speaker#1")),
               (nlohmann::json{
                   {"clip", nullptr}, {"isPlaying", false}, {"volume", 1.0f}, {"loop", false}}));
 }

@@ -49,6 +49,10 @@ TEST(LogLine, FieldsTakeTheArgumentsInTurn) {
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
 }
 
+TEST(LogLine, FormatGivesTheLineWithoutLoggingIt) {
+    EXPECT_EQ(log::format("from {} to {}", 0.0001, 1.0), "from 0.0001 to 1");
+}
+
 TEST(LogLine, EachLevelWritesItsLine) {
     const std::string out = logged([] {
         log::info("level {} of {}", 3, 100);

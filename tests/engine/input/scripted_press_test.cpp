@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/state_report.hpp"
 #include "engine/input/scripted_input.hpp"
 #include "engine/ui/ui_test_support.hpp"
 
@@ -126,15 +127,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptedPress, TheDumpShowsWhereEachButtonIsDrawn) {
+    register_ui_components();  // the dump lists registered types
     frame();
     // 200 x 100 canvas units at half a pixel each, centred on the button's place.
     const Vec2 centre = canvas->to_screen({100, -200});
-    auto report = rt.report();
-    EXPECT_EQ(report["buttons"]["Canvas/Panel/Play"]["rect"],
+    auto report = report_components(rt);
+    ASSERT_TRUE(report["Button"].contains("Canvas/Panel/Play")) << report.dump();
+    EXPECT_EQ(report["Button"]["Canvas/Panel/Play"]["rect"],
               nlohmann::json({centre.x - 50, centre.y - 25, 100, 50}));
     scene().find("Canvas/Panel")->set_active(false);
-    report = rt.report();
-    EXPECT_TRUE(report["buttons"]["Canvas/Panel/Play"]["rect"].is_null()) << "not drawn";
+    report = report_components(rt);
+    EXPECT_TRUE(report["Button"]["Canvas/Panel/Play"]["rect"].is_null()) << "not drawn";
 }
 
 }  // namespace

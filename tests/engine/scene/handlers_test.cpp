@@ -104,10 +104,10 @@ TEST(SceneHandlersDump, WritesTargetsOperationsAndArgumentsBack) {
     Handlers handlers;
     handlers.add(Handler{Ref<Component>(&marker), "Add", 4});
     handlers.add(Handler{Ref<Component>(&marker), "Ping", {}});
-    const auto dumped = FieldCodec<Handlers>::dump(handlers);
+    const nlohmann::json dumped = FieldCodec<Handlers>::dump(handlers);
     EXPECT_EQ(dumped, nlohmann::json::parse(R"([
-        {"target": "Button:SceneMarker", "operation": "Add", "argument": 4},
-        {"target": "Button:SceneMarker", "operation": "Ping"}])"));
+        {"target": "Button", "operation": "Add", "argument": 4},
+        {"target": "Button", "operation": "Ping"}])"));
 }
 
 }  // namespace

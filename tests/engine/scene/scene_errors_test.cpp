@@ -97,6 +97,11 @@ const std::vector<ErrorCase>& cases() {
              R"({"objects": [{"components": [{"type": "SceneProbe", "sped": 1}]}]})",
              {},
              "scenes/bad.json: /objects/0/components/0/sped: unknown field \"sped\" of SceneProbe"},
+            {"run-time state given as a setting",
+             R"({"objects": [{"components": [{"type": "SceneProbe", "presses": 2}]}]})",
+             {},
+             "scenes/bad.json: /objects/0/components/0/presses: field \"presses\" of SceneProbe "
+             "is run-time state, not a setting"},
             {"wrong kind",
              R"({"objects": [{"components": [{"type": "SceneProbe", "speed": "fast"}]}]})",
              {},

@@ -51,7 +51,7 @@ struct SceneMarker : Component {
     void Fail() { throw std::runtime_error("the marker refused"); }
 
     static void describe(TypeBuilder<SceneMarker>& b) {
-        b.field("value", &SceneMarker::value)
+        b.setting("value", &SceneMarker::value)
             .operation("Ping", &SceneMarker::Ping)
             .operation("Say", &SceneMarker::Say)
             .operation("Add", &SceneMarker::Add)
@@ -64,7 +64,7 @@ struct SceneMarker : Component {
 /// A registered type that is not a SceneMarker, for references of the wrong type.
 struct SceneOther : Component {
     std::string note;
-    static void describe(TypeBuilder<SceneOther>& b) { b.field("note", &SceneOther::note); }
+    static void describe(TypeBuilder<SceneOther>& b) { b.setting("note", &SceneOther::note); }
 };
 
 struct SceneProbe : Component {
@@ -82,22 +82,25 @@ struct SceneProbe : Component {
     Ref<SceneMarker> marker;
     std::vector<Ref<SceneMarker>> markers;
     Handlers on_press;
+    /// Counted while running; never read from a scene.
+    int presses = 0;
 
     static void describe(TypeBuilder<SceneProbe>& b) {
-        b.field("flag", &SceneProbe::flag)
-            .field("count", &SceneProbe::count)
-            .field("speed", &SceneProbe::speed)
-            .field("label", &SceneProbe::label)
-            .field("offset", &SceneProbe::offset)
-            .field("target", &SceneProbe::target)
-            .field("tint", &SceneProbe::tint)
-            .field("palette", &SceneProbe::palette)
-            .field("mask", &SceneProbe::mask)
-            .field("mood", &SceneProbe::mood)
-            .field("follow", &SceneProbe::follow)
-            .field("marker", &SceneProbe::marker)
-            .field("markers", &SceneProbe::markers)
-            .field("on_press", &SceneProbe::on_press);
+        b.setting("flag", &SceneProbe::flag)
+            .setting("count", &SceneProbe::count)
+            .setting("speed", &SceneProbe::speed)
+            .setting("label", &SceneProbe::label)
+            .setting("offset", &SceneProbe::offset)
+            .setting("target", &SceneProbe::target)
+            .setting("tint", &SceneProbe::tint)
+            .setting("palette", &SceneProbe::palette)
+            .setting("mask", &SceneProbe::mask)
+            .setting("mood", &SceneProbe::mood)
+            .setting("follow", &SceneProbe::follow)
+            .setting("marker", &SceneProbe::marker)
+            .setting("markers", &SceneProbe::markers)
+            .setting("on_press", &SceneProbe::on_press)
+            .state("presses", &SceneProbe::presses);
     }
 };
 

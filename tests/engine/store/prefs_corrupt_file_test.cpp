@@ -106,6 +106,21 @@ INSTANTIATE_TEST_SUITE_P(
                         write_real_store(p);
                         std::filesystem::resize_file(p, std::filesystem::file_size(p) - 100);
                     }},
+        // Found by the store fuzzer: SQLite answers these with a plain error, not "corrupt".
+        DamagedFile{"UnsupportedSchemaFormat",
+                    [](const std::string& p) {
+                        write_real_store(p);
+                        std::string bytes = read_bytes(p);
+                        bytes.replace(44, 4, "\x01\xfe\xff\xff", 4);
+                        write_bytes(p, bytes);
+                    }},
+        DamagedFile{"MalformedSchema",
+                    [](const std::string& p) {
+                        write_real_store(p);
+                        run_sql(p,
+                                "PRAGMA writable_schema = ON; UPDATE sqlite_schema SET sql = "
+                                "'CREATE TABLE prefs(' WHERE name = 'prefs'");
+                    }},
         DamagedFile{"NewerLayoutVersion",
                     [](const std::string& p) {
                         write_real_store(p);

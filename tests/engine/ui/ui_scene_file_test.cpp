@@ -7,6 +7,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/core/state_report.hpp"
 #include "engine/ui/grid_layout_group.hpp"
 #include "engine/ui/scroll_rect.hpp"
 #include "ui_test_support.hpp"
@@ -96,14 +97,14 @@ TEST_F(UiSceneFile, TheStateDumpShowsButtonsAndImages) {
     GameObject& play = *rt.scenes().active()->find("Canvas/Play");
     play.add_component<Image>().fillAmount = 0.5f;
 
-    const nlohmann::json report = rt.report();
-    EXPECT_EQ(report["buttons"]["Canvas/Play"]["interactable"], true);
-    EXPECT_EQ(report["buttons"]["Canvas/Locked"]["interactable"], false);
-    EXPECT_EQ(report["images"]["Canvas/Play"]["sprite"], "builtin:Square");
-    EXPECT_FLOAT_EQ(report["images"]["Canvas/Play"]["fillAmount"].get<float>(), 0.25f);
-    EXPECT_TRUE(report["images"]["Canvas/Play#2"]["sprite"].is_null());
-    EXPECT_FLOAT_EQ(report["images"]["Canvas/Play#2"]["fillAmount"].get<float>(), 0.5f);
-    EXPECT_TRUE(report["images"]["Canvas/Locked"]["sprite"].is_null());
+    const nlohmann::json report = report_components(rt);
+    EXPECT_EQ(report["Button"]["Canvas/Play"]["interactable"], true);
+    EXPECT_EQ(report["Button"]["Canvas/Locked"]["interactable"], false);
+    EXPECT_EQ(report["Image"]["Canvas/Play"]["sprite"], "builtin:Square");
+    EXPECT_FLOAT_EQ(report["Image"]["Canvas/Play"]["fillAmount"].get<float>(), 0.25f);
+    EXPECT_TRUE(report["Image"]["Canvas/Play#1"]["sprite"].is_null());
+    EXPECT_FLOAT_EQ(report["Image"]["Canvas/Play#1"]["fillAmount"].get<float>(), 0.5f);
+    EXPECT_TRUE(report["Image"]["Canvas/Locked"]["sprite"].is_null());
 }
 
 TEST_F(UiSceneFile, AMissingSpriteIsLoggedWithItsObjectAndDrawnAsItsColour) {
@@ -174,9 +175,10 @@ TEST_F(UiSceneFile, AScrollingGridLoadsAndLaysOutFromItsFile) {
     EXPECT_NEAR(fourth.x, -500 + 10 + (990 - 940) / 2.0f, 1e-3);
     EXPECT_NEAR(fourth.y + fourth.h, 760 - 10 - 220, 1e-3);
 
-    const nlohmann::json report = rt.report();
-    EXPECT_TRUE(report["scroll_views"].contains("Canvas/View"));
-    EXPECT_TRUE(report["rects"].contains("Canvas/View/Pages/Level04"));
+    const nlohmann::json report = report_components(rt);
+    EXPECT_EQ(report["ScrollRect"]["Canvas/View"]["normalizedPosition"].size(), 2u);
+    const nlohmann::json shown = report["RectTransform"]["Canvas/View/Pages/Level04"]["rect"];
+    EXPECT_EQ(shown, (nlohmann::json{fourth.x, fourth.y, fourth.w, fourth.h}));
 }
 
 TEST_F(UiSceneFile, RemoveAllListenersDropsCodeListenersButKeepsTheWiring) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/run_grabline.hpp"
+#include "app/state_dump_reading.hpp"
 
 namespace app_test {
 namespace {
@@ -26,10 +27,10 @@ TEST(LevelPlay, WinThenLoseThroughTheRopeThenThroughTheHand) {
     RunResult r = run_grabline(play(dir, "--scene Level01", "win_level01.json", "won"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     auto state = read_json(dir.file("won.json"));
-    EXPECT_EQ(state["report"]["level"]["outcome"], "won");
-    EXPECT_EQ(state["report"]["level"]["panel"], "won");
-    EXPECT_EQ(state["report"]["rope"]["ResetHandPosition"], true);
-    EXPECT_EQ(state["report"]["rope"]["points"].size(), 1u)
+    EXPECT_EQ(the_component(state["report"], "LevelHandler")["outcome"], "Won");
+    EXPECT_EQ(the_component(state["report"], "GameManager")["panel"], "Won");
+    EXPECT_EQ(the_component(state["report"], "Rope")["ResetHandPosition"], true);
+    EXPECT_EQ(the_component(state["report"], "Rope")["ropePositions"].size(), 1u)
         << "the hand ran all the way back to the anchor";
     EXPECT_EQ(state["prefs"]["CurrentLevel"], 1);
     EXPECT_EQ(state["prefs"]["Level01"], 1);
@@ -37,16 +38,18 @@ TEST(LevelPlay, WinThenLoseThroughTheRopeThenThroughTheHand) {
     r = run_grabline(play(dir, "--scene Level02", "lose_rope_level02.json", "rope"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     state = read_json(dir.file("rope.json"));
-    EXPECT_EQ(state["report"]["level"]["outcome"], "lost");
-    EXPECT_EQ(state["report"]["level"]["panel"], "lost");
-    EXPECT_EQ(state["report"]["rope"]["PlayerState"], "Failed");
-    EXPECT_EQ(state["report"]["rope"]["LevelFail"], false) << "only the rope touched the hazard";
+    EXPECT_EQ(the_component(state["report"], "LevelHandler")["outcome"], "Lost");
+    EXPECT_EQ(the_component(state["report"], "GameManager")["panel"], "Lost");
+    EXPECT_EQ(the_component(state["report"], "Rope")["PlayerState"], "Failed");
+    EXPECT_EQ(the_component(state["report"], "Rope")["LevelFail"], false)
+        << "only the rope touched the hazard";
 
     r = run_grabline(play(dir, "--scene Level03", "lose_hand_level03.json", "hand"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     state = read_json(dir.file("hand.json"));
-    EXPECT_EQ(state["report"]["level"]["outcome"], "lost");
-    EXPECT_EQ(state["report"]["rope"]["LevelFail"], true) << "the hand itself touched the hazard";
+    EXPECT_EQ(the_component(state["report"], "LevelHandler")["outcome"], "Lost");
+    EXPECT_EQ(the_component(state["report"], "Rope")["LevelFail"], true)
+        << "the hand itself touched the hazard";
     EXPECT_EQ(state["prefs"]["CurrentLevel"], 1) << "a loss does not move the progress";
 
     EXPECT_EQ(event_names(dir.file("events.jsonl")),
@@ -64,7 +67,7 @@ TEST(LevelPlay, ALevelFileLoadsAsTheFirstLevel) {
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const auto state = read_json(dir.file("state.json"));
     EXPECT_EQ(state["build_index"], 2);
-    EXPECT_EQ(state["report"]["level"]["outcome"], "won");
+    EXPECT_EQ(the_component(state["report"], "LevelHandler")["outcome"], "Won");
 }
 
 // The in-play buttons go with the gameplay the moment the level ends: a press on Skip between a
@@ -84,8 +87,8 @@ TEST(LevelPlay, SkipIsGoneOnceTheLevelIsLost) {
                      dir.file("state.json") + " --events-out " + dir.file("events.jsonl"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const auto state = read_json(dir.file("state.json"));
-    EXPECT_EQ(state["report"]["level"]["outcome"], "lost");
-    EXPECT_EQ(state["report"]["level"]["panel"], "lost");
+    EXPECT_EQ(the_component(state["report"], "LevelHandler")["outcome"], "Lost");
+    EXPECT_EQ(the_component(state["report"], "GameManager")["panel"], "Lost");
     EXPECT_FALSE(state["prefs"].contains("Level02"))
         << "a skip would have stored the level as done";
     EXPECT_EQ(event_names(dir.file("events.jsonl")),

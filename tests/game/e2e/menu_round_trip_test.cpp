@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/run_grabline.hpp"
+#include "app/state_dump_reading.hpp"
 
 namespace app_test {
 namespace {
@@ -47,14 +48,16 @@ TEST(MenuRoundTrip, PlayWinNextSkipNextHomeOpensTheGridWithTheNextLevelsUnlocked
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const auto state = read_json(dir.file("state.json"));
     EXPECT_EQ(state["scene"], "MainMenu");
-    EXPECT_EQ(state["report"]["menu"]["panel"], "levels")
+    const auto menu = the_component(state["report"], "MainMenu");
+    EXPECT_EQ(state["objects"][menu["LevelSelection"].get<std::string>()]["active"], true)
         << "coming home from a level opens the grid";
+    EXPECT_EQ(state["objects"][menu["MainMenuPanel"].get<std::string>()]["active"], false);
     EXPECT_EQ(state["prefs"]["CurrentLevel"], 2);
     EXPECT_EQ(state["prefs"]["Level01"], 1);
     EXPECT_EQ(state["prefs"]["Level02"], 1);
 
     // Button k + 1 carries level k's name: "Level01" is level 2's button.
-    const auto& buttons = state["report"]["buttons"];
+    const auto& buttons = state["report"]["Button"];
     const std::string page = "Canvas/SafeArea/LevelSelection/Pages/Page1/";
     EXPECT_EQ(buttons[page + "Level01"]["interactable"], true);
     EXPECT_EQ(buttons[page + "Level02"]["interactable"], true);

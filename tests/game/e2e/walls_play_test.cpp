@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/run_grabline.hpp"
+#include "app/state_dump_reading.hpp"
 
 namespace app_test {
 namespace {
@@ -57,14 +58,14 @@ TEST_P(WallsInLevel2, StopTheHand) {
         " --state-out " + dir.file("state.json"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const auto state = read_json(dir.file("state.json"));
-    const auto& hand = state["report"]["rope"]["hand"];
-    ASSERT_TRUE(hand.is_array()) << state["report"]["rope"].dump();
+    const auto hand = hand_position(state);
+    ASSERT_TRUE(hand.is_array()) << state["report"]["Rope"].dump();
     const float x = hand[0].get<float>();
     const float y = hand[1].get<float>();
     EXPECT_NEAR(x, 0.0f, 0.02f);
     EXPECT_GE(y, c.min_y);
     EXPECT_LE(y, c.max_y);
-    EXPECT_EQ(state["report"]["level"]["outcome"], "none");
+    EXPECT_EQ(the_component(state["report"], "LevelHandler")["outcome"], "None");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "app/state_dump_reading.hpp"
+#include "engine/core/state_report.hpp"
 #include "engine/store/prefs.hpp"
 #include "flow/stored_keys.hpp"
 #include "frontend/main_menu.hpp"
@@ -157,18 +159,23 @@ TEST(FlowLevelHandler, WithoutAnAdManagerNothingIsReportedAndTheLevelStillEnds) 
 TEST(FlowLevelReport, ShowsTheOutcomeAndThePanel) {
     LevelWorld w;
     w.open_level(4);
-    auto level = w.rt.report()["level"];
-    EXPECT_EQ(level["outcome"], "none");
-    EXPECT_EQ(level["panel"], "none");
-    EXPECT_EQ(level["number"], 4);
+    const auto handler = [&] {
+        return app_test::the_component(engine::report_components(w.rt), "LevelHandler");
+    };
+    const auto manager = [&] {
+        return app_test::the_component(engine::report_components(w.rt), "GameManager");
+    };
+    EXPECT_EQ(handler()["outcome"], "None");
+    EXPECT_EQ(manager()["panel"], "None");
+    EXPECT_EQ(handler()["Level"], 4);
 
     w.handler().Level_Failed();
-    level = w.rt.report()["level"];
-    EXPECT_EQ(level["outcome"], "lost");
-    EXPECT_EQ(level["panel"], "none") << "the panel comes after the sequence's wait";
+    EXPECT_EQ(handler()["outcome"], "Lost");
+    EXPECT_EQ(manager()["panel"], "None") << "the panel comes after the sequence's wait";
 
     w.seconds_until([&] { return w.object("LostPanel").active_self(); });
-    EXPECT_EQ(w.rt.report()["level"]["panel"], "lost");
+    EXPECT_EQ(manager()["panel"], "Lost");
+    EXPECT_EQ(manager()["LevelComplete"], true);
 }
 
 }  // namespace

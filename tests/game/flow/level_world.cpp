@@ -12,6 +12,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/device/device_services.hpp"
 #include "engine/render/resources.hpp"
+#include "register_components.hpp"
 
 namespace game::test {
 
@@ -68,6 +69,8 @@ LevelWorld::LevelWorld(LevelWorldOptions options) : rt(options.seed), options_(s
     previous_resources_root_ = engine::Resources::root();
     engine::Resources::set_root(sounds_.string());
 
+    // The state dump lists the components by their registered types.
+    register_components();
     engine::DeviceOverrides device;
     device.offline = options_.offline;
     device.system_memory_mb = options_.system_memory_mb;
@@ -162,11 +165,12 @@ void LevelWorld::run_frames(int n) {
     for (int i = 0; i < n; ++i) rt.run_frame(kDt);
 }
 
-double LevelWorld::seconds_until(const std::function<bool()>& done, double limit_seconds) {
+double LevelWorld::seconds_until(const std::function<bool()>& done, double limit_seconds,
+                                 float dt) {
     const double start = rt.time().time();
     while (!done()) {
         if (rt.time().time() - start > limit_seconds) return -1;
-        rt.run_frame(kDt);
+        rt.run_frame(dt);
     }
     return rt.time().time() - start;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/run_grabline.hpp"
+#include "app/state_dump_reading.hpp"
 
 namespace app_test {
 namespace {
@@ -67,8 +68,8 @@ TEST(BackKey, OneStepBackFromWhereThePlayerIs) {
         const auto state = read_json(dir.file("state.json"));
         EXPECT_EQ(state["scene"], c.final_scene);
         if (c.menu_panel) {
-            EXPECT_EQ(state["report"]["menu"]["panel"], c.menu_panel);
-            EXPECT_EQ(state["report"]["back"]["quitPrompt"], c.quit_prompt);
+            EXPECT_EQ(menu_panel(state), c.menu_panel);
+            EXPECT_EQ(shows(state, "BackKey", "QuitPrompt"), c.quit_prompt);
         }
         EXPECT_EQ(state["frame"].get<int>() < c.frames, c.quit_early) << state["frame"];
         EXPECT_EQ(r.output.find("quit asked by the player") != std::string::npos, c.quit_early);
@@ -90,7 +91,7 @@ TEST(BackKey, TheLostPanelLeavesForTheGridEvenAfterTheHandTouchedAHazard) {
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const auto state = read_json(dir.file("state.json"));
     EXPECT_EQ(state["scene"], "MainMenu");
-    EXPECT_EQ(state["report"]["menu"]["panel"], "levels");
+    EXPECT_EQ(menu_panel(state), "levels");
 }
 
 }  // namespace

@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "app/run_grabline.hpp"
+#include "app/state_dump_reading.hpp"
 
 namespace app_test {
 namespace {
 
-/// Two seconds from the splash, with a store and the final state in `dir`.
+/// Five seconds from the splash (a first run's bar takes four), with a store and the final state
+/// in `dir`.
 std::string from_the_splash(const TempDir& dir, const std::string& tag,
                             const std::string& input = "") {
-    std::string arguments = "--headless --frames 120 --prefs " + dir.file("prefs.sqlite") +
+    std::string arguments = "--headless --frames 300 --prefs " + dir.file("prefs.sqlite") +
                             " --state-out " + dir.file(tag + ".json") + " --events-out " +
                             dir.file(tag + ".jsonl");
     if (!input.empty())
@@ -23,10 +25,25 @@ std::string from_the_splash(const TempDir& dir, const std::string& tag,
     return arguments;
 }
 
+/// Whether the object in the splash's `field` is active in the final state.
+nlohmann::json splash_shows(const nlohmann::json& state, const std::string& field) {
+    const auto path = the_component(state["report"], "LoadSceneSplash")[field];
+    if (!path.is_string()) return nullptr;
+    return state["objects"][path.get<std::string>()]["active"];
+}
+
 TEST(FirstRun, ABrandNewPlayerGoesStraightIntoTheFirstLevelAndComesBackToTheMenu) {
     TempDir dir;
 
-    RunResult r = run_grabline(from_the_splash(dir, "first"));
+    // A brand-new install shows the notice over the loading bar from the first frame.
+    RunResult r = run_grabline("--headless --frames 1 --prefs " + dir.file("prefs.sqlite") +
+                               " --state-out " + dir.file("new.json"));
+    ASSERT_EQ(r.exit_code, 0) << r.output;
+    const auto fresh = read_json(dir.file("new.json"));
+    EXPECT_EQ(splash_shows(fresh, "PrivacyPanel"), true);
+    EXPECT_EQ(splash_shows(fresh, "Loading"), true) << "the bar loads behind the notice";
+
+    r = run_grabline(from_the_splash(dir, "first"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     auto state = read_json(dir.file("first.json"));
     EXPECT_EQ(state["scene"], "Level01");
@@ -38,22 +55,24 @@ TEST(FirstRun, ABrandNewPlayerGoesStraightIntoTheFirstLevelAndComesBackToTheMenu
     EXPECT_FALSE(state["prefs"].contains("FirstTimeInstall")) << "the notice was never accepted";
     EXPECT_EQ(event_names(dir.file("first.jsonl")), std::vector<std::string>{"level_started_1"});
 
-    // Until it is accepted, the privacy notice comes back on every launch.
-    r = run_grabline("--headless --frames 3 --prefs " + dir.file("prefs.sqlite") + " --state-out " +
+    // Having played the first level the player has gone past the notice: on the next launch it
+    // is hidden from the first frame, and the bar takes its ordinary second and a half.
+    r = run_grabline("--headless --frames 1 --prefs " + dir.file("prefs.sqlite") + " --state-out " +
                      dir.file("splash.json"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
-    const auto splash = read_json(dir.file("splash.json"))["report"]["splash"];
-    EXPECT_EQ(splash["noticeShown"], true);
-    EXPECT_EQ(splash["loadingShown"], true) << "the bar loads behind the notice";
+    const auto splash = read_json(dir.file("splash.json"));
+    EXPECT_EQ(splash_shows(splash, "PrivacyPanel"), false);
+    EXPECT_EQ(splash_shows(splash, "Loading"), true);
 
     r = run_grabline(from_the_splash(dir, "second"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     state = read_json(dir.file("second.json"));
     EXPECT_EQ(state["scene"], "MainMenu");
-    EXPECT_EQ(state["report"]["menu"]["panel"], "main");
-    EXPECT_EQ(state["report"]["menu"]["Sound"], true);
-    EXPECT_EQ(state["report"]["menu"]["Music"], true);
-    EXPECT_EQ(state["report"]["menu"]["Vibration"], true);
+    const auto menu = the_component(state["report"], "MainMenu");
+    EXPECT_EQ(state["objects"][menu["MainMenuPanel"].get<std::string>()]["active"], true);
+    EXPECT_EQ(state["objects"][menu["LevelSelection"].get<std::string>()]["active"], false);
+    for (const char* flag : {"Sound", "Music", "Vibration"})
+        EXPECT_EQ(static_field(state["report"], "MainMenu", flag), true) << flag;
     EXPECT_EQ(event_names(dir.file("second.jsonl")), std::vector<std::string>{"main_menu_screen"});
 }
 
@@ -71,9 +90,9 @@ TEST(FirstRun, AcceptingTheNoticeRecordsItAndOpensTheMenu) {
         run_grabline("--headless --frames 3 --prefs " + dir.file("prefs.sqlite") + " --state-out " +
                      dir.file("later.json"));
     ASSERT_EQ(later.exit_code, 0) << later.output;
-    const auto splash = read_json(dir.file("later.json"))["report"]["splash"];
-    EXPECT_EQ(splash["noticeShown"], false);
-    EXPECT_EQ(splash["loadingShown"], true);
+    const auto splash = read_json(dir.file("later.json"));
+    EXPECT_EQ(splash_shows(splash, "PrivacyPanel"), false);
+    EXPECT_EQ(splash_shows(splash, "Loading"), true);
 }
 
 }  // namespace

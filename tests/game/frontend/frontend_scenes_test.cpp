@@ -162,14 +162,14 @@ TEST_F(FrontendScenes, TheSplashHoldsItsControllerBarAndGate) {
     ASSERT_TRUE(splash->Loading && splash->PrivacyPanel && splash->ClickSound);
     EXPECT_EQ(gate->Loading.get(), splash->Loading.get());
     EXPECT_EQ(gate->PrivacyPanel.get(), splash->PrivacyPanel.get());
-    // The gate's start runs after the splash's: the splash hides the notice from a returning
-    // player, and the gate shows it again until the notice has been accepted.
+    // The splash's start runs after the gate's: the gate shows the notice until it has been
+    // accepted, and the splash then hides it from a returning player, who has gone past it.
     const auto& roots = scene->roots();
     const auto at = [&](const char* name) {
         return std::find_if(roots.begin(), roots.end(),
                             [&](const auto& o) { return o->name() == name; });
     };
-    EXPECT_LT(at("Splash"), at("Gate"));
+    EXPECT_LT(at("Gate"), at("Splash"));
     EXPECT_FALSE(splash->Loading->active_self()) << "the splash's start shows it";
     const auto* bar = splash->Loading->get_component_in_children<loadingtext>();
     ASSERT_NE(bar, nullptr);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/run_grabline.hpp"
+#include "app/state_dump_reading.hpp"
 #include "frontend/opening_notice.hpp"
 
 namespace app_test {
@@ -32,8 +33,12 @@ TEST(OpeningNotice, ATapOnAStoreLinkShowsTheNoticeForAFewSecondsAndLogsTheAddres
                          " --prefs " + dir.file("prefs.sqlite") + " --input " +
                          dir.file("tap.json") + " --state-out " + dir.file("state.json"));
         EXPECT_EQ(r.exit_code, 0) << r.output;
-        return std::make_pair(read_json(dir.file("state.json"))["report"]["openingNotice"],
-                              r.output);
+        const auto state = read_json(dir.file("state.json"));
+        const auto label = the_component(state["report"], "OpeningNotice")["Label"];
+        nlohmann::json notice = {
+            {"shown", shows(state, "OpeningNotice", "Notice")},
+            {"text", state["report"]["Text"][label.get<std::string>()]["text"]}};
+        return std::make_pair(notice, r.output);
     };
     const auto [before, quiet] = run(9);
     EXPECT_EQ(before["shown"], false);

@@ -166,16 +166,19 @@ TEST_F(SplashTest, AFullBarLoadsOnceOnly) {
     EXPECT_EQ(built, std::vector<std::string>{"Level01"});
 }
 
-TEST_F(SplashTest, TheBarFillsInASecondAndAHalfAndPicksTheScene) {
+// A brand-new player gets four seconds to read the notice and press Accept; a returning one a
+// second and a half. The pace is chosen when the bar starts: Accept part way keeps it.
+TEST_F(SplashTest, TheBarTakesFourSecondsOnAFirstRunAndASecondAndAHalfLater) {
     struct Case {
         const char* name;
         bool returning;
         bool accept_first;
+        int frames_to_fill;  // at 60 frames a second
         const char* scene;
     };
-    for (const Case& c : {Case{"brand new", false, false, "Level01"},
-                          Case{"accepted first", false, true, "MainMenu"},
-                          Case{"returning", true, false, "MainMenu"}}) {
+    for (const Case& c : {Case{"brand new", false, false, 240, "Level01"},
+                          Case{"accepted first", false, true, 240, "MainMenu"},
+                          Case{"returning", true, false, 90, "MainMenu"}}) {
         SCOPED_TRACE(c.name);
         rt.activate_scene(std::make_unique<engine::Scene>("Splash", 0));
         rt.prefs().DeleteKey(std::string(keys::FirstTimeInstallOnDevice.name));
@@ -184,15 +187,16 @@ TEST_F(SplashTest, TheBarFillsInASecondAndAHalfAndPicksTheScene) {
         SplashRig s(scene(), true, true);
         rt.time().set_time_scale(0.0f);  // the bar's start puts normal speed back
 
-        frames(45);
+        const int half = c.frames_to_fill / 2;
+        frames(half);
         EXPECT_EQ(rt.time().time_scale(), 1.0f);
         EXPECT_TRUE(DisplaySettings::screen_never_sleeps());
         EXPECT_NEAR(s.bar->fillAmount, 0.5f, 0.02f);
         EXPECT_TRUE(built.empty());
         if (c.accept_first) s.splash->Updater();
 
-        frames(44);
-        EXPECT_TRUE(built.empty()) << "89 frames are not quite 1.5 s";
+        frames(c.frames_to_fill - half - 1);
+        EXPECT_TRUE(built.empty()) << "one frame short of the bar's time";
         frames(4);
         EXPECT_EQ(built, std::vector<std::string>{c.scene});
     }

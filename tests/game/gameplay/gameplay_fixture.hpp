@@ -31,6 +31,7 @@
 #include "flow/level_handler.hpp"
 #include "flow/stored_keys.hpp"
 #include "frontend/main_menu.hpp"
+#include "gameplay/register_gameplay.hpp"
 #include "gameplay/reset_transform.hpp"
 #include "gameplay/rope.hpp"
 
@@ -132,6 +133,7 @@ class RopeLevel : public ::testing::Test {
 
     void SetUp() override {
         engine::register_physics_components();
+        register_gameplay_components();
         engine::install_physics(rt);
         engine::install_audio(rt, /*headless=*/true);
         set_device_memory(4096);

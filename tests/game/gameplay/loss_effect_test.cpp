@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/run_grabline.hpp"
+#include "app/state_dump_reading.hpp"
 
 namespace app_test {
 namespace {
@@ -43,30 +44,34 @@ TEST(LossEffect, ShowsTheRopeTheHandAndTheTouchingPointBeforeThePanel) {
         TempDir dir;
 
         const auto before = run_until(c, 8, dir)["report"];
-        EXPECT_EQ(before["level"]["outcome"], "none");
-        EXPECT_EQ(before["lossEffect"]["shown"], false) << "nothing of it shows during play";
+        EXPECT_EQ(the_component(before, "LevelHandler")["outcome"], "None");
+        EXPECT_EQ(the_component(before, "LossEffect")["shown"], false)
+            << "nothing of it shows during play";
 
         // Frame 32: the loss has happened (about frame 20) and its panel is not up yet.
-        const auto after = run_until(c, 32, dir)["report"];
-        ASSERT_EQ(after["level"]["outcome"], "lost");
-        EXPECT_EQ(after["level"]["panel"], "none");
-        const auto& effect = after["lossEffect"];
+        const auto whole = run_until(c, 32, dir);
+        const auto& after = whole["report"];
+        ASSERT_EQ(the_component(after, "LevelHandler")["outcome"], "Lost");
+        EXPECT_EQ(the_component(after, "GameManager")["panel"], "None");
+        const auto effect = the_component(after, "LossEffect");
         ASSERT_EQ(effect["shown"], true);
 
         // The copy is the rope as it was: from the anchor through its bends to the hand.
-        const auto& rope = after["rope"];
-        ASSERT_EQ(effect["points"].size(), rope["points"].size());
+        const auto rope = the_component(after, "Rope");
+        const auto& rope_points = rope["ropePositions"];
+        const auto hand = whole["objects"][rope["player"].get<std::string>()]["position"];
+        ASSERT_EQ(effect["points"].size(), rope_points.size());
         EXPECT_LT(distance(effect["points"].front(), nlohmann::json::array({0, 0})), 1e-4f);
-        for (std::size_t i = 0; i + 1 < rope["points"].size(); ++i)
-            EXPECT_LT(distance(effect["points"][i], rope["points"][i]), 1e-4f) << "point " << i;
-        EXPECT_LT(distance(effect["points"].back(), rope["hand"]), 1e-4f);
-        EXPECT_LT(distance(effect["hand"], rope["hand"]), 1e-4f);
+        for (std::size_t i = 0; i + 1 < rope_points.size(); ++i)
+            EXPECT_LT(distance(effect["points"][i], rope_points[i]), 1e-4f) << "point " << i;
+        EXPECT_LT(distance(effect["points"].back(), hand), 1e-4f);
+        EXPECT_LT(distance(effect["hand"], hand), 1e-4f);
 
         const auto& touch = effect["touch"];
         if (c.hand_touched) {
             // On the edge of the hand's box (0.9 wide), toward the hazard.
-            const float dx = std::fabs(touch[0].get<float>() - rope["hand"][0].get<float>());
-            const float dy = std::fabs(touch[1].get<float>() - rope["hand"][1].get<float>());
+            const float dx = std::fabs(touch[0].get<float>() - hand[0].get<float>());
+            const float dy = std::fabs(touch[1].get<float>() - hand[1].get<float>());
             EXPECT_NEAR(std::max(dx, dy), 0.45f, 0.01f);
         } else {
             // Where the rope's last stretch met the hazard: on the line from its last fixed
@@ -79,8 +84,9 @@ TEST(LossEffect, ShowsTheRopeTheHandAndTheTouchingPointBeforeThePanel) {
         }
 
         const auto later = run_until(c, 150, dir)["report"];
-        EXPECT_EQ(later["level"]["panel"], "lost");
-        EXPECT_EQ(later["lossEffect"]["shown"], true) << "the copy stays under the panel";
+        EXPECT_EQ(the_component(later, "GameManager")["panel"], "Lost");
+        EXPECT_EQ(the_component(later, "LossEffect")["shown"], true)
+            << "the copy stays under the panel";
     }
 }
 

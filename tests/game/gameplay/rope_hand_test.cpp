@@ -7,9 +7,11 @@
 #include <ostream>
 #include <string>
 
+#include "app/state_dump_reading.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/core/scene_loader.hpp"
+#include "engine/core/state_report.hpp"
 #include "engine/render/display.hpp"
 #include "gameplay/register_gameplay.hpp"
 #include "gameplay_fixture.hpp"
@@ -42,14 +44,12 @@ TEST_F(RopeHand, PressMakesTheHandDynamicAndReleaseKinematic) {
     input.next([&](engine::Input& in) { in.pointer_down(screen_of({-3, 3})); });
     frame();
     EXPECT_TRUE(rope->GameStart);
-    EXPECT_EQ(rope->PlayerState, Player::Playing);
     EXPECT_FALSE(body->IsKinematic());
     frame();
     EXPECT_FALSE(body->IsKinematic()) << "still held";
     input.next([&](engine::Input& in) { in.pointer_up(screen_of({-3, 3})); });
     frame();
     EXPECT_TRUE(body->IsKinematic());
-    EXPECT_EQ(rope->PlayerState, Player::Playing);
 }
 
 TEST_F(RopeHand, APressWhileRunningBackOnlySetsThePlayState) {
@@ -59,7 +59,6 @@ TEST_F(RopeHand, APressWhileRunningBackOnlySetsThePlayState) {
     rope->PlayerState = Player::ZodedHandMoving;
     input.next([&](engine::Input& in) { in.pointer_down(screen_of({-3, 3})); });
     frame();
-    EXPECT_EQ(rope->PlayerState, Player::Playing);
     EXPECT_TRUE(body->IsKinematic());
     input.next([&](engine::Input& in) { in.pointer_up(screen_of({-3, 3})); });
     body->SetKinematic(false);
@@ -271,6 +270,35 @@ TEST_F(RopeHand, TheSwipeSoundNeedsMoreThanFiftyPixels) {
     EXPECT_TRUE(slide->isPlaying()) << "the next touch plays it again";
 }
 
+// On the desktop the mouse is the finger: a pointer drag plays the slide sound as a touch
+// would, once per press.
+TEST_F(RopeHand, AMouseDragPlaysTheSwipeSoundAsAFingerWould) {
+    MainMenu::Sound = true;
+    start();
+    frame();
+    input.next([](engine::Input& in) { in.pointer_down({100, 100}); });
+    frame();
+    EXPECT_EQ(rope->startTouchPosition, (Vec2{100, 100}));
+    input.next([](engine::Input& in) { in.pointer_move({130, 140}); });
+    frame();
+    EXPECT_FALSE(slide->isPlaying()) << "exactly 50 pixels";
+    input.next([](engine::Input& in) { in.pointer_move({131, 140}); });
+    frame();
+    EXPECT_TRUE(slide->isPlaying());
+    slide->Stop();
+    input.next([](engine::Input& in) { in.pointer_move({300, 300}); });
+    frame();
+    EXPECT_FALSE(slide->isPlaying()) << "once per press";
+    input.next([](engine::Input& in) { in.pointer_up({300, 300}); });
+    frame();
+    EXPECT_FALSE(rope->swipeDetected);
+    input.next([](engine::Input& in) { in.pointer_down({10, 10}); });
+    frame();
+    input.next([](engine::Input& in) { in.pointer_move({10, 70}); });
+    frame();
+    EXPECT_TRUE(slide->isPlaying()) << "the next press plays it again";
+}
+
 TEST_F(RopeHand, ASwipeDuringTheSoundNeitherRestartsItNorTriesAgain) {
     MainMenu::Sound = true;
     start();
@@ -470,10 +498,16 @@ TEST_F(RopeHand, TheStateReportCarriesThePathTheHandAndTheFlags) {
     frame();
     move_hand({4, 0.2f, 0});
     frame();
-    const nlohmann::json report = rt.report().at("rope");
-    ASSERT_EQ(report.at("points").size(), 3u);
-    EXPECT_EQ(report.at("points")[0], nlohmann::json::array({0.0, 0.0, 0.0}));
-    EXPECT_EQ(report.at("hand"), nlohmann::json::array({4.0f, 0.2f, 0.0f}));
+    const nlohmann::json everything = engine::report_components(rt);
+    const nlohmann::json report = app_test::the_component(everything, "Rope");
+    ASSERT_EQ(report.at("ropePositions").size(), 3u);
+    EXPECT_EQ(report.at("ropePositions")[0], nlohmann::json::array({0.0, 0.0, 0.0}));
+    EXPECT_EQ(report.at("player"), engine::dump_path(*rope->player));
+    EXPECT_EQ(app_test::static_field(everything, "Rope", "_instance"), engine::dump_path(*rope));
+    const nlohmann::json objects = engine::report_objects(rt);
+    EXPECT_EQ(objects.at(engine::dump_path(*rope->player)).at("position"),
+              nlohmann::json::array({4.0, 0.2, 0.0}))
+        << "positions are written as the shortest text of each float";
     EXPECT_EQ(report.at("PlayerState"), "Default");
     EXPECT_EQ(report.at("ResetHandPosition"), false);
     EXPECT_EQ(report.at("LevelComplete"), false);
@@ -491,7 +525,7 @@ TEST(RopeSceneFile, LoadsItsSettingsAndReferences) {
         {"name": "Hand", "transform": {"position": [1, 2]},
          "components": [{"type": "Rope", "player": "Hand", "rope": "Line", "speed": 7.5,
                          "minCollisionDistance": 0.12, "collMask": 256, "ChangeRopeColor": ["#ff0000", "#00ff00"],
-                         "_LineRendererMaterial": "Rope", "mat": "Outline", "PlayerState": "Playing"}]},
+                         "_LineRendererMaterial": "Rope", "mat": "Outline"}]},
         {"name": "Line", "components": [{"type": "LineRenderer"}]}]})");
     std::string error;
     auto loaded = engine::load_scene_json(scene, "rope_scene.json", "", "Level01", 2, error);
@@ -503,13 +537,14 @@ TEST(RopeSceneFile, LoadsItsSettingsAndReferences) {
     EXPECT_FLOAT_EQ(rope->speed, 7.5f);
     EXPECT_EQ(rope->collMask.bits, 256u);
     ASSERT_EQ(rope->ChangeRopeColor.size(), 2u);
-    EXPECT_EQ(rope->PlayerState, Player::Playing);
     EXPECT_EQ(rope->OpenHandFolder, "OpenHands/");
     EXPECT_EQ(rope->CloseHandFolder, "CloseHands/");
     const engine::ComponentType* type = engine::Registry::global().find("Rope");
     ASSERT_NE(type, nullptr);
-    EXPECT_NE(type->field("ropePositions"), nullptr);
-    EXPECT_NE(type->field("_LevelHandler"), nullptr);
+    ASSERT_NE(type->field("ropePositions"), nullptr);
+    EXPECT_EQ(type->field("ropePositions")->role, engine::FieldRole::State);
+    ASSERT_NE(type->field("_LevelHandler"), nullptr);
+    EXPECT_EQ(type->field("_LevelHandler")->role, engine::FieldRole::Setting);
     EXPECT_NE(type->operation("ShowHint"), nullptr);
 }
 

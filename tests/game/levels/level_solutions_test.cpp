@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/run_grabline.hpp"
+#include "app/state_dump_reading.hpp"
 
 namespace app_test {
 namespace {
@@ -82,8 +83,9 @@ Replay replay(int n, const std::string& script, const std::string& tag) {
 }
 
 bool won(const Replay& r, int n) {
-    return r.exit_code == 0 && r.state["report"]["level"]["outcome"] == "won" &&
-           r.state["report"]["level"]["panel"] == "won" &&
+    return r.exit_code == 0 &&
+           the_component(r.state["report"], "LevelHandler")["outcome"] == "Won" &&
+           the_component(r.state["report"], "GameManager")["panel"] == "Won" &&
            std::count(r.events.begin(), r.events.end(), "level_completed_" + std::to_string(n)) ==
                1;
 }
@@ -111,8 +113,9 @@ TEST(LevelSolutions, EveryStoredDragWinsItsLevel) {
         const Replay& r = results[i];
         SCOPED_TRACE(fmt_level(levels[i]));
         ASSERT_EQ(r.exit_code, 0) << r.output;
-        EXPECT_TRUE(won(r, levels[i])) << "outcome " << r.state["report"]["level"]["outcome"]
-                                       << ", panel " << r.state["report"]["level"]["panel"];
+        EXPECT_TRUE(won(r, levels[i]))
+            << "outcome " << the_component(r.state["report"], "LevelHandler")["outcome"]
+            << ", panel " << the_component(r.state["report"], "GameManager")["panel"];
     }
 }
 
@@ -128,7 +131,7 @@ TEST(LevelSolutions, ADragCutShortWinsNothing) {
     const Replay r = replay(n, dir.file("short.json"), "cut");
     ASSERT_EQ(r.exit_code, 0) << r.output;
     EXPECT_FALSE(won(r, n));
-    EXPECT_EQ(r.state["report"]["level"]["outcome"], "none");
+    EXPECT_EQ(the_component(r.state["report"], "LevelHandler")["outcome"], "None");
 }
 
 }  // namespace

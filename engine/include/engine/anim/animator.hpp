@@ -49,7 +49,6 @@ class Animator : public Component {
     bool state_finished() const;
 
     void LateUpdate() override;
-    void report(nlohmann::json& out) const override;
 
   private:
     enum class ParameterKind { boolean, integer, real, trigger };

@@ -58,7 +58,7 @@ template <>
 struct FieldCodec<AnimatorState> {
     static constexpr const char* kind = "animator_state";
     static void load(AnimatorState& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json dump(const AnimatorState& v);
+    static nlohmann::ordered_json dump(const AnimatorState& v);
 };
 
 /// The list as a whole: besides each state's own checks, names must be unique and every
@@ -67,7 +67,7 @@ template <>
 struct FieldCodec<std::vector<AnimatorState>> {
     static constexpr const char* kind = "list";
     static void load(std::vector<AnimatorState>& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json dump(const std::vector<AnimatorState>& v);
+    static nlohmann::ordered_json dump(const std::vector<AnimatorState>& v);
 };
 
 }  // namespace engine

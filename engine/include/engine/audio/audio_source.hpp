@@ -34,6 +34,9 @@ class AudioSource : public Component {
     void Stop();
     /// What Play started is still sounding; one-shots do not count.
     bool isPlaying() const;
+    /// The volume the sound Play started was last given (at its start, then by the frame's
+    /// update after a change of `volume`); 0 when nothing is playing.
+    float playing_volume() const { return isPlaying() ? voice_volume_ : 0.0f; }
     /// Plays `clip` once over whatever this source plays, at volume * volumeScale.
     void PlayOneShot(const std::shared_ptr<const AudioClip>& clip, float volumeScale = 1.0f);
     /// Plays `clip` once, independent of any source.
@@ -45,7 +48,6 @@ class AudioSource : public Component {
     void Update() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void report(nlohmann::json& out) const override;
 
   private:
     /// False, with a debug line, when this source may not start a sound now.

@@ -45,9 +45,6 @@ class Component : public Object {
     /// member operation it is gets destroyed.
     void start_sequence(Sequence s);
 
-    /// Adds this component's state to the `report` object of --state-out.
-    virtual void report(nlohmann::json& out) const;
-
     // Lifecycle hooks.
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -47,7 +47,7 @@ template <>
 struct FieldCodec<Handlers> {
     static constexpr const char* kind = "handlers";
     static void load(Handlers& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json dump(const Handlers& v);
+    static nlohmann::ordered_json dump(const Handlers& v);
 };
 
 /// Checks that `argument` (absent when null) fits an operation's argument kind and converts it;

@@ -23,6 +23,8 @@ void write(Level level, std::string_view text);
 bool set_file(const std::string& path, std::string* error = nullptr);
 /// Lowest level that is written; debug lines are off by default.
 void set_min_level(Level level);
+/// Whether a line of this level goes anywhere (to skip building an expensive one).
+bool enabled(Level level);
 
 /// Lets tests read what was logged: every line is also kept in memory while capturing.
 void begin_capture();
@@ -107,6 +109,12 @@ std::string format(std::string_view text, const Args&... args) {
 
 template <typename... Args>
 using FormatText = detail::FormatText<std::type_identity_t<Args>...>;
+
+/// The text a log line would have, for messages made before they are logged or shown.
+template <typename... Args>
+std::string format(FormatText<Args...> f, const Args&... args) {
+    return detail::format(f.text, args...);
+}
 
 template <typename... Args>
 void info(FormatText<Args...> f, const Args&... args) {

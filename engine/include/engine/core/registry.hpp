@@ -4,10 +4,15 @@
 // codecs below say how each kind of field is read from and written to JSON.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <variant>
@@ -41,12 +46,25 @@ class LoadContext {
 /// The argument of an operation wired to a button (or called by name).
 using Argument = std::variant<std::monostate, std::string, int, float, bool>;
 
+/// A setting is read from scene data and shown in the state dump; run-time state is only shown.
+enum class FieldRole { Setting, State };
+
 struct FieldInfo {
     std::string name;
     std::string kind;
-    nlohmann::json default_value;
+    FieldRole role = FieldRole::Setting;
+    /// The value a new component has (settings only; null for run-time state).
+    nlohmann::ordered_json default_value;
+    /// Empty for run-time state.
     std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
-    std::function<nlohmann::json(const Component&)> dump;
+    std::function<nlohmann::ordered_json(const Component&)> dump;
+};
+
+/// A class-level value of a component type (a single instance, a process-wide flag).
+struct StaticFieldInfo {
+    std::string name;
+    std::string kind;
+    std::function<nlohmann::ordered_json()> dump;
 };
 
 struct OperationInfo {
@@ -60,7 +78,9 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
+    /// Settings and run-time state, in declaration order.
     std::vector<FieldInfo> fields;
+    std::vector<StaticFieldInfo> statics;
     std::vector<OperationInfo> operations;
 
     const FieldInfo* field(std::string_view n) const {
@@ -95,6 +115,10 @@ inline void expect_array(const nlohmann::json& j, std::size_t n) {
 }
 }  // namespace codec_detail
 
+/// A 32-bit float as the shortest decimal that reads back as the same float (0.1f is written
+/// 0.1, not 0.10000000149011612); NaN and infinities, which JSON cannot hold, are written null.
+nlohmann::ordered_json dump_float(float v);
+
 template <>
 struct FieldCodec<bool> {
     static constexpr const char* kind = "bool";
@@ -102,7 +126,7 @@ struct FieldCodec<bool> {
         if (!j.is_boolean()) throw FieldError("expected true or false, got " + j.dump());
         v = j.get<bool>();
     }
-    static nlohmann::json dump(bool v) { return v; }
+    static nlohmann::ordered_json dump(bool v) { return v; }
 };
 
 template <>
@@ -114,7 +138,7 @@ struct FieldCodec<int> {
         if (x < INT32_MIN || x > INT32_MAX) throw FieldError("integer out of range: " + j.dump());
         v = static_cast<int>(x);
     }
-    static nlohmann::json dump(int v) { return v; }
+    static nlohmann::ordered_json dump(int v) { return v; }
 };
 
 template <>
@@ -123,17 +147,7 @@ struct FieldCodec<float> {
     static void load(float& v, const nlohmann::json& j, LoadContext&) {
         v = codec_detail::number(j);
     }
-    static nlohmann::json dump(float v) { return v; }
-};
-
-template <>
-struct FieldCodec<double> {
-    static constexpr const char* kind = "float";
-    static void load(double& v, const nlohmann::json& j, LoadContext&) {
-        if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
-        v = j.get<double>();
-    }
-    static nlohmann::json dump(double v) { return v; }
+    static nlohmann::ordered_json dump(float v) { return dump_float(v); }
 };
 
 template <>
@@ -143,7 +157,7 @@ struct FieldCodec<std::string> {
         if (!j.is_string()) throw FieldError("expected a text, got " + j.dump());
         v = j.get<std::string>();
     }
-    static nlohmann::json dump(const std::string& v) { return v; }
+    static nlohmann::ordered_json dump(const std::string& v) { return v; }
 };
 
 template <>
@@ -153,7 +167,7 @@ struct FieldCodec<Vec2> {
         codec_detail::expect_array(j, 2);
         v = {codec_detail::number(j[0]), codec_detail::number(j[1])};
     }
-    static nlohmann::json dump(Vec2 v) { return {v.x, v.y}; }
+    static nlohmann::ordered_json dump(Vec2 v) { return {dump_float(v.x), dump_float(v.y)}; }
 };
 
 template <>
@@ -167,7 +181,9 @@ struct FieldCodec<Vec3> {
         codec_detail::expect_array(j, 3);
         v = {codec_detail::number(j[0]), codec_detail::number(j[1]), codec_detail::number(j[2])};
     }
-    static nlohmann::json dump(Vec3 v) { return {v.x, v.y, v.z}; }
+    static nlohmann::ordered_json dump(Vec3 v) {
+        return {dump_float(v.x), dump_float(v.y), dump_float(v.z)};
+    }
 };
 
 template <>
@@ -175,7 +191,69 @@ struct FieldCodec<Color> {
     static constexpr const char* kind = "color";
     /// [r, g, b] or [r, g, b, a] with components 0..1, or "#rrggbb" / "#rrggbbaa".
     static void load(Color& v, const nlohmann::json& j, LoadContext&);
-    static nlohmann::json dump(Color v) { return {v.r, v.g, v.b, v.a}; }
+    static nlohmann::ordered_json dump(Color v) {
+        return {dump_float(v.r), dump_float(v.g), dump_float(v.b), dump_float(v.a)};
+    }
+};
+
+/// A 64-bit float is written with all the digits it needs to read back exactly.
+template <>
+struct FieldCodec<double> {
+    static constexpr const char* kind = "double";
+    static void load(double& v, const nlohmann::json& j, LoadContext&) {
+        if (!j.is_number()) throw FieldError("expected a number, got " + j.dump());
+        v = j.get<double>();
+    }
+    static nlohmann::ordered_json dump(double v) {
+        return std::isfinite(v) ? nlohmann::ordered_json(v) : nlohmann::ordered_json(nullptr);
+    }
+};
+
+/// [x, y, width, height].
+template <>
+struct FieldCodec<Rect> {
+    static constexpr const char* kind = "rect";
+    static void load(Rect& v, const nlohmann::json& j, LoadContext&) {
+        codec_detail::expect_array(j, 4);
+        v = {codec_detail::number(j[0]), codec_detail::number(j[1]), codec_detail::number(j[2]),
+             codec_detail::number(j[3])};
+    }
+    static nlohmann::ordered_json dump(Rect v) {
+        return {dump_float(v.x), dump_float(v.y), dump_float(v.w), dump_float(v.h)};
+    }
+};
+
+/// A loaded resource (a picture, a sound) is written as the path it was loaded by. Scenes name
+/// resources by path in a text setting, so this kind is run-time state only.
+template <typename R>
+requires requires(const R& r) {
+    { r.path() } -> std::convertible_to<std::string>;
+}
+struct FieldCodec<std::shared_ptr<const R>> {
+    static constexpr const char* kind = "resource";
+    static nlohmann::ordered_json dump(const std::shared_ptr<const R>& v) {
+        return v ? nlohmann::ordered_json(v->path()) : nlohmann::ordered_json(nullptr);
+    }
+};
+
+/// A value that may be absent: null, or the value.
+template <typename T>
+requires requires {
+    FieldCodec<T>::kind;
+}
+struct FieldCodec<std::optional<T>> {
+    static inline const std::string kind_text = std::string("optional ") + FieldCodec<T>::kind;
+    static constexpr const char* kind = "optional";
+    static nlohmann::ordered_json dump(const std::optional<T>& v) {
+        return v ? FieldCodec<T>::dump(*v) : nlohmann::ordered_json(nullptr);
+    }
+};
+
+/// A value put together by a getter (a table of parameters, say), written as it is.
+template <>
+struct FieldCodec<nlohmann::ordered_json> {
+    static constexpr const char* kind = "json";
+    static nlohmann::ordered_json dump(const nlohmann::ordered_json& v) { return v; }
 };
 
 template <>
@@ -183,7 +261,7 @@ struct FieldCodec<LayerMask> {
     static constexpr const char* kind = "layer_mask";
     /// A list of layer names, or the mask's bits as an integer.
     static void load(LayerMask& v, const nlohmann::json& j, LoadContext&);
-    static nlohmann::json dump(LayerMask v);
+    static nlohmann::ordered_json dump(LayerMask v);
 };
 
 template <typename T>
@@ -202,15 +280,23 @@ struct FieldCodec<std::vector<T>, std::void_t<decltype(FieldCodec<T>::kind)>> {
             }
         }
     }
-    static nlohmann::json dump(const std::vector<T>& v) {
-        nlohmann::json a = nlohmann::json::array();
+    static nlohmann::ordered_json dump(const std::vector<T>& v) {
+        nlohmann::ordered_json a = nlohmann::ordered_json::array();
         for (auto& x : v) a.push_back(FieldCodec<T>::dump(x));
         return a;
     }
 };
 
-std::string reference_path(const GameObject* o);
-std::string reference_path(const Component* c);
+/// The key of an object in the state dump: its path of names from the top of its scene, a
+/// later sibling of the same name marked "[1]", "[2]"..., and "[persistent]/" in front for the
+/// scene that survives scene changes.
+std::string dump_path(const GameObject& o);
+/// The type `c` was made as, or else the type registered for its class (components added from
+/// code before their type was registered); null for a class never registered.
+const ComponentType* registered_type(const Component& c);
+/// The key of a component under its type: its object's key, "#1", "#2"... for the second and
+/// later components of the same type on that object.
+std::string dump_path(const Component& c);
 
 template <>
 struct FieldCodec<Ref<GameObject>> {
@@ -223,8 +309,8 @@ struct FieldCodec<Ref<GameObject>> {
         if (!j.is_string()) throw FieldError("expected an object path, got " + j.dump());
         ctx.defer_object(j.get<std::string>(), [&v](GameObject* o) { v = Ref<GameObject>(o); });
     }
-    static nlohmann::json dump(const Ref<GameObject>& v) {
-        return v ? nlohmann::json(reference_path(v.get())) : nlohmann::json(nullptr);
+    static nlohmann::ordered_json dump(const Ref<GameObject>& v) {
+        return v ? nlohmann::ordered_json(dump_path(*v)) : nlohmann::ordered_json(nullptr);
     }
 };
 
@@ -246,8 +332,8 @@ struct FieldCodec<Ref<T>> {
             v = Ref<T>(t);
         });
     }
-    static nlohmann::json dump(const Ref<T>& v) {
-        return v ? nlohmann::json(reference_path(v.get())) : nlohmann::json(nullptr);
+    static nlohmann::ordered_json dump(const Ref<T>& v) {
+        return v ? nlohmann::ordered_json(dump_path(*v.get())) : nlohmann::ordered_json(nullptr);
     }
 };
 
@@ -277,26 +363,99 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
                 }
         throw FieldError("unknown value " + j.dump());
     }
-    static nlohmann::json dump(E v) {
+    static nlohmann::ordered_json dump(E v) {
         for (auto& [value, name] : EnumNames<E>::values)
             if (value == v) return name;
-        return static_cast<int>(v);
+        return static_cast<long long>(v);
+    }
+};
+
+/// One field of a plain record; see FieldCodec for records below.
+template <typename R, typename F>
+struct RecordField {
+    const char* name;
+    F R::*member;
+};
+template <typename R, typename F>
+constexpr RecordField<R, F> record_field(const char* name, F R::*member) {
+    return {name, member};
+}
+
+/// A plain record (a struct of values) lists its fields once, in declaration order, by
+/// specialising RecordFields:
+///   template <> struct engine::RecordFields<Item> {
+///       static constexpr auto fields = std::tuple{engine::record_field("id", &Item::id), ...};
+///   };
+/// Scene data gives it as an object (keys optional, unknown keys refused); the dump writes an
+/// object with every field in that order.
+template <typename R>
+struct RecordFields;
+
+template <typename R>
+requires requires {
+    RecordFields<R>::fields;
+}
+struct FieldCodec<R> {
+    static constexpr const char* kind = "record";
+    static void load(R& v, const nlohmann::json& j, LoadContext& ctx) {
+        if (!j.is_object()) throw FieldError("expected an object, got " + j.dump());
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            bool known = false;
+            std::apply(
+                [&](const auto&... f) { (load_one(v, f, it.key(), it.value(), ctx, known), ...); },
+                RecordFields<R>::fields);
+            if (!known) throw FieldError("unknown field \"" + it.key() + "\"");
+        }
+    }
+    static nlohmann::ordered_json dump(const R& v) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        std::apply(
+            [&](const auto&... f) {
+                ((out[f.name] = FieldCodec<std::remove_cvref_t<decltype(v.*(f.member))>>::dump(
+                      v.*(f.member))),
+                 ...);
+            },
+            RecordFields<R>::fields);
+        return out;
+    }
+
+  private:
+    template <typename F>
+    static void load_one(R& v, const RecordField<R, F>& f, const std::string& key,
+                         const nlohmann::json& j, LoadContext& ctx, bool& known) {
+        if (known || key != f.name) return;
+        known = true;
+        if constexpr (requires(F & x) { FieldCodec<F>::load(x, j, ctx); }) {
+            try {
+                FieldCodec<F>::load(v.*(f.member), j, ctx);
+            } catch (const FieldError& e) {
+                throw FieldError("field \"" + key + "\": " + e.what());
+            }
+        } else {
+            throw FieldError("field \"" + key + "\" is not read from scene data");
+        }
     }
 };
 
 // ---- registration ---------------------------------------------------------------------------
 
+/// What a component's `describe` fills in. Names are the component's own field names.
+///   t.setting("speed", &Rope::speed)          read from scene data, dumped, with its default
+///   t.state("roko", &Rope::roko)              dumped, never read (a member, a const getter or
+///   t.state("velocity", &Rigidbody::velocity)   a function of the component)
+///   t.static_field("_instance", &Rope::_instance)   class-level, dumped under "static"
 template <typename T>
 class TypeBuilder {
   public:
     explicit TypeBuilder(ComponentType& t) : type_(t) {}
 
     template <typename F>
-    TypeBuilder& field(std::string name, F T::*member) {
+    requires(!std::is_function_v<F>) TypeBuilder& setting(std::string name, F T::*member) {
         using Codec = FieldCodec<F>;
         FieldInfo f;
         f.name = std::move(name);
-        f.kind = Codec::kind;
+        f.kind = kind_of<F>();
+        f.role = FieldRole::Setting;
         f.default_value = Codec::dump(defaults().*member);
         f.load = [member](Component& c, const nlohmann::json& j, LoadContext& ctx) {
             Codec::load(static_cast<T&>(c).*member, j, ctx);
@@ -304,8 +463,32 @@ class TypeBuilder {
         f.dump = [member](const Component& c) {
             return Codec::dump(static_cast<const T&>(c).*member);
         };
-        type_.fields.push_back(std::move(f));
-        return *this;
+        return add(std::move(f));
+    }
+
+    template <typename F>
+    requires(!std::is_function_v<F>) TypeBuilder& state(std::string name, F T::*member) {
+        return state_of<F>(std::move(name), [member](const T& c) -> const F& { return c.*member; });
+    }
+    template <typename R>
+    TypeBuilder& state(std::string name, R (T::*getter)() const) {
+        return state_of<std::remove_cvref_t<R>>(std::move(name),
+                                                [getter](const T& c) { return (c.*getter)(); });
+    }
+    template <typename Fn>
+    requires std::is_invocable_v<Fn, const T&> TypeBuilder& state(std::string name, Fn fn) {
+        return state_of<std::remove_cvref_t<std::invoke_result_t<Fn, const T&>>>(std::move(name),
+                                                                                 std::move(fn));
+    }
+
+    template <typename F>
+    requires(!std::is_function_v<F>) TypeBuilder& static_field(std::string name, F* variable) {
+        return static_of<F>(std::move(name), [variable]() -> const F& { return *variable; });
+    }
+    template <typename Fn>
+    requires std::is_invocable_v<Fn> TypeBuilder& static_field(std::string name, Fn fn) {
+        return static_of<std::remove_cvref_t<std::invoke_result_t<Fn>>>(std::move(name),
+                                                                        std::move(fn));
     }
 
     TypeBuilder& operation(std::string name, void (T::*fn)()) {
@@ -334,6 +517,44 @@ class TypeBuilder {
     }
 
   private:
+    template <typename F, typename Get>
+    TypeBuilder& state_of(std::string name, Get get) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.kind = kind_of<F>();
+        f.role = FieldRole::State;
+        f.dump = [get = std::move(get)](const Component& c) {
+            return FieldCodec<F>::dump(get(static_cast<const T&>(c)));
+        };
+        return add(std::move(f));
+    }
+    template <typename F, typename Get>
+    TypeBuilder& static_of(std::string name, Get get) {
+        check_unique(name);
+        type_.statics.push_back({std::move(name), kind_of<F>(),
+                                 [get = std::move(get)] { return FieldCodec<F>::dump(get()); }});
+        return *this;
+    }
+    /// "list of float" rather than "list" where the codec can tell.
+    template <typename F>
+    static std::string kind_of() {
+        if constexpr (requires { FieldCodec<F>::kind_text; })
+            return FieldCodec<F>::kind_text;
+        else
+            return FieldCodec<F>::kind;
+    }
+    TypeBuilder& add(FieldInfo f) {
+        check_unique(f.name);
+        type_.fields.push_back(std::move(f));
+        return *this;
+    }
+    /// Two entries of one name would shadow each other in the scene data and the dump.
+    void check_unique(const std::string& name) const {
+        bool taken = type_.field(name) != nullptr;
+        for (auto& s : type_.statics) taken = taken || s.name == name;
+        if (taken)
+            throw std::logic_error(type_.name + ": the field \"" + name + "\" is listed twice");
+    }
     const T& defaults() {
         if (!defaults_) defaults_ = std::make_unique<T>();
         return *defaults_;
@@ -376,8 +597,5 @@ class Registry {
     const ComponentType& insert(std::unique_ptr<ComponentType> t);
     std::vector<std::unique_ptr<ComponentType>> types_;
 };
-
-/// Dumps every registered field of `c` into a JSON object (for --state-out and tools).
-nlohmann::json dump_fields(const Component& c);
 
 }  // namespace engine

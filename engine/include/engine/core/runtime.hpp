@@ -1,6 +1,7 @@
 #pragma once
 // The running engine: clocks, scenes, input, the store, the random source and the frame loop.
 // One runtime is current at a time; components reach it through the free accessors below.
+#include <array>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -94,7 +95,8 @@ class Runtime {
     /// The scene of objects that survive loads (created on first use).
     Scene& persistent_scene();
     /// Every scene whose objects run: the persistent one first, then the active one.
-    std::vector<Scene*> running_scenes();
+    /// Valid until the next call; builds no list (it runs every frame).
+    std::span<Scene* const> running_scenes();
 
     /// Makes `scene` the active scene at once: the old active scene is destroyed (its
     /// objects' OnDisable and OnDestroy run, their sequences end), the new one's objects are
@@ -141,9 +143,6 @@ class Runtime {
     bool quit_requested() const { return quit_requested_; }
     void request_quit() { quit_requested_ = true; }
 
-    /// Adds components' self reports and the scene to a state dump.
-    nlohmann::json report() const;
-
   private:
     struct RunningSequence;
     // The steps of the frame, in the order frame_order() gives them.
@@ -182,6 +181,7 @@ class Runtime {
     std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
     std::unique_ptr<Scene> active_scene_;
     std::unique_ptr<Scene> persistent_scene_;
+    std::array<Scene*, 2> running_{};  // what running_scenes() hands out
     std::vector<std::unique_ptr<RunningSequence>> sequences_;
     std::vector<Ref<GameObject>> destroy_objects_;
     std::vector<Ref<Component>> destroy_components_;

@@ -33,6 +33,8 @@ class Scene {
 
     /// True once the scene's objects have been awoken by the runtime.
     bool running() const { return running_; }
+    /// The scene that holds the objects which survive scene changes.
+    bool persistent() const { return persistent_; }
 
     /// Physics of this scene (created by the physics module on first use).
     PhysicsScene* physics() const { return physics_.get(); }
@@ -48,6 +50,7 @@ class Scene {
     std::string name_;
     int build_index_;
     bool running_ = false;
+    bool persistent_ = false;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::unique_ptr<PhysicsScene> physics_;
 };

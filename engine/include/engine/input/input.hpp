@@ -12,6 +12,9 @@ namespace engine {
 enum class TouchPhase { began, moved, stationary, ended, cancelled };
 
 struct Touch {
+    /// The finger id of the touch the primary pointer makes (see Input).
+    static constexpr int kPointerFingerId = -1;
+
     int finger_id = 0;
     TouchPhase phase = TouchPhase::began;
     Vec2 position;
@@ -25,6 +28,10 @@ class Input {
     bool pointer_went_up() const { return went_up_; }
     Vec2 pointer_position() const { return pointer_; }
 
+    /// On the desktop the mouse stands for the finger: while no real or scripted touch is down,
+    /// the held primary pointer also appears as touch 0 (finger `Touch::kPointerFingerId`), with
+    /// the phases a finger would have. It never drives the pointer back, and a touch that begins
+    /// takes its place at once.
     int touch_count() const { return static_cast<int>(touches_.size()); }
     /// Touch `i` of this frame; touch 0 is the first finger down.
     const Touch& touch(int i) const { return touches_.at(static_cast<std::size_t>(i)); }
@@ -49,6 +56,10 @@ class Input {
 
   private:
     Touch* find_touch(int finger_id);
+    /// The touch the pointer makes, or null.
+    Touch* pointer_touch();
+    /// A real or scripted touch that has not ended.
+    bool finger_down() const;
 
     bool went_down_ = false, held_ = false, went_up_ = false;
     Vec2 pointer_;

@@ -8,11 +8,12 @@
 //    {"frame": 70, "clock": "+4h"},
 //    {"frame": 80, "press": "Canvas/WonPanel/Next"}]
 // Pointer and touch events give exactly one of "world" (world units) or "screen" (pixels);
-// a touch may name its finger ("finger": 1, default 0) for multi-touch. A clock event moves the
-// calendar only (see engine/core/calendar_clock.hpp): a sign, then Nd, Nh, Nm, Ns in that order.
-// A press names a button by its object path, looked up in the active scene, then in the one
-// that survives scene changes ("[persistent]/..." looks only there): the pointer goes down at
-// the centre of the button as drawn in that frame and up in the next, so whatever is drawn
+// a touch may name its finger ("finger": 1, default 0) for multi-touch. A held pointer is also
+// touch 0 while no touch is down, as the mouse is on the desktop (see Input). A clock event moves
+// the calendar only (see engine/core/calendar_clock.hpp): a sign, then Nd, Nh, Nm, Ns in that
+// order. A press names a button by its object path, looked up in the active scene, then in the
+// one that survives scene changes ("[persistent]/..." looks only there): the pointer goes down
+// at the centre of the button as drawn in that frame and up in the next, so whatever is drawn
 // over the button takes it.
 #include "engine/input/input.hpp"
 #include "engine/math/vec.hpp"

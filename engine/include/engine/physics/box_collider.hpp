@@ -21,7 +21,6 @@ class BoxCollider : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void report(nlohmann::json& out) const override;
 };
 
 }  // namespace engine

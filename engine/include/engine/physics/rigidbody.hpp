@@ -36,7 +36,6 @@ class Rigidbody : public Component {
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void report(nlohmann::json& out) const override;
 };
 
 }  // namespace engine

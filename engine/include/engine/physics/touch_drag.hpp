@@ -31,7 +31,6 @@ class TouchDrag : public Component {
     void OnMouseDown() override;
     void OnMouseUp() override;
     void OnDisable() override;
-    void report(nlohmann::json& out) const override;
 
     /// Called by the physics system before every step.
     void apply_drag(float step_dt);

@@ -13,8 +13,8 @@ class Camera : public Component {
     Color backgroundColor{0.12f, 0.14f, 0.2f, 1.0f};
 
     static void describe(TypeBuilder<Camera>& t) {
-        t.field("orthographicSize", &Camera::orthographicSize);
-        t.field("backgroundColor", &Camera::backgroundColor);
+        t.setting("orthographicSize", &Camera::orthographicSize);
+        t.setting("backgroundColor", &Camera::backgroundColor);
     }
 
     /// The enabled camera on the first active object tagged "MainCamera", or null.
@@ -27,8 +27,6 @@ class Camera : public Component {
     /// A screen point farther off the view than one view's size is held at that distance.
     Vec3 ScreenToWorldPoint(Vec3 screen) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;
-
-    void report(nlohmann::json& out) const override;
 };
 
 }  // namespace engine

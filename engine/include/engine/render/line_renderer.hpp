@@ -35,8 +35,6 @@ class LineRenderer : public Component {
     MaterialRef material() const;
     void set_material(MaterialRef m) { material_ = std::move(m); }
 
-    void report(nlohmann::json& out) const override;
-
   private:
     mutable MaterialRef material_;
 };

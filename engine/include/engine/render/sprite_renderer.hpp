@@ -31,7 +31,6 @@ class SpriteRenderer : public Component {
     void set_material(MaterialRef m) { material_ = std::move(m); }
 
     void Awake() override;
-    void report(nlohmann::json& out) const override;
 
   private:
     SpriteRef sprite_;

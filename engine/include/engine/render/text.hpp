@@ -28,7 +28,6 @@ class Text : public Component {
     int sortingOrder = 0;
 
     static void describe(TypeBuilder<Text>& t);
-    void report(nlohmann::json& out) const override;
 };
 
 }  // namespace engine

@@ -76,6 +76,7 @@ class Prefs {
     Prefs(std::string path, std::unique_ptr<store::PrefsDatabase> database,
           const std::vector<Entry>& stored);
     void set(const std::string& key, Value value);
+    std::string saved_changes_json() const;
 
     std::string path_;
     std::unique_ptr<store::PrefsDatabase> database_;

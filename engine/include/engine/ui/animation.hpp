@@ -40,7 +40,6 @@ class Animation : public Component {
 
     void OnEnable() override;
     void LateUpdate() override;
-    void report(nlohmann::json& out) const override;
 
   private:
     const AnimatorState* find_clip(const std::string& name) const;

@@ -34,7 +34,6 @@ class Image : public Component {
     Rect local_rect() const;
 
     void Awake() override;
-    void report(nlohmann::json& out) const override;
 
   private:
     SpriteRef sprite_;

@@ -32,7 +32,7 @@ template <>
 struct FieldCodec<RectOffset> {
     static constexpr const char* kind = "rect_offset";
     static void load(RectOffset& v, const nlohmann::json& j, LoadContext& ctx);
-    static nlohmann::json dump(const RectOffset& v);
+    static nlohmann::ordered_json dump(const RectOffset& v);
 };
 
 /// Where a block of children sits inside the group's padded rectangle.

@@ -24,14 +24,14 @@ class LinearLayoutGroup : public LayoutGroup {
     explicit LinearLayoutGroup(bool vertical) : vertical_(vertical) {}
     template <typename T>
     static void describe_common(TypeBuilder<T>& t) {
-        t.field("padding", field_of<T>(&T::padding))
-            .field("childAlignment", field_of<T>(&T::childAlignment))
-            .field("spacing", field_of<T>(&T::spacing))
-            .field("childControlWidth", field_of<T>(&T::childControlWidth))
-            .field("childControlHeight", field_of<T>(&T::childControlHeight))
-            .field("childForceExpandWidth", field_of<T>(&T::childForceExpandWidth))
-            .field("childForceExpandHeight", field_of<T>(&T::childForceExpandHeight))
-            .field("reverseArrangement", field_of<T>(&T::reverseArrangement));
+        t.setting("padding", field_of<T>(&T::padding))
+            .setting("childAlignment", field_of<T>(&T::childAlignment))
+            .setting("spacing", field_of<T>(&T::spacing))
+            .setting("childControlWidth", field_of<T>(&T::childControlWidth))
+            .setting("childControlHeight", field_of<T>(&T::childControlHeight))
+            .setting("childForceExpandWidth", field_of<T>(&T::childForceExpandWidth))
+            .setting("childForceExpandHeight", field_of<T>(&T::childForceExpandHeight))
+            .setting("reverseArrangement", field_of<T>(&T::reverseArrangement));
     }
     void place(const std::vector<RectTransform*>& children, Rect area) override;
     void add_settings(std::vector<float>& out) const override;

@@ -66,7 +66,6 @@ class RectTransform : public Component {
     static RectTransform* of(const GameObject& object);
 
     void Awake() override;
-    void report(nlohmann::json& out) const override;
 
   private:
     bool synced_ = false;

@@ -63,7 +63,6 @@ class ScrollRect : public Component {
     /// The glide (unscaled time, as menus run while the game is paused) and the clamp.
     void LateUpdate() override;
     void OnDisable() override;
-    void report(nlohmann::json& out) const override;
 
   private:
     /// Moves the content by `delta` canvas units along the enabled axes, clamped when asked.

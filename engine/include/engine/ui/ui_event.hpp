@@ -40,7 +40,9 @@ struct FieldCodec<UiEvent> {
     static void load(UiEvent& v, const nlohmann::json& j, LoadContext& ctx) {
         FieldCodec<Handlers>::load(v.wired_, j, ctx);
     }
-    static nlohmann::json dump(const UiEvent& v) { return FieldCodec<Handlers>::dump(v.wired_); }
+    static nlohmann::ordered_json dump(const UiEvent& v) {
+        return FieldCodec<Handlers>::dump(v.wired_);
+    }
 };
 
 }  // namespace engine

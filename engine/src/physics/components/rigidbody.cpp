@@ -5,16 +5,16 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
-#include "physics/components/report_key.hpp"
 #include "physics/components/scene_physics.hpp"
 
 namespace engine {
 
 void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
-    t.field("isKinematic", &Rigidbody::isKinematic);
-    t.field("freezePositionZ", &Rigidbody::freezePositionZ);
-    t.field("gravityScale", &Rigidbody::gravityScale);
-    t.field("linearDamping", &Rigidbody::linearDamping);
+    t.setting("isKinematic", &Rigidbody::isKinematic);
+    t.setting("freezePositionZ", &Rigidbody::freezePositionZ);
+    t.setting("gravityScale", &Rigidbody::gravityScale);
+    t.setting("linearDamping", &Rigidbody::linearDamping);
+    t.state("velocity", &Rigidbody::velocity);
     t.operation("SetKinematic", &Rigidbody::SetKinematic);
 }
 
@@ -64,12 +64,6 @@ Vec2 Rigidbody::position() const {
     if (const auto* physics = physics::ScenePhysics::of(*this))
         if (const auto at = physics->body_position(*this)) return *at;
     return transform().position().xy();
-}
-
-void Rigidbody::report(nlohmann::json& out) const {
-    const Vec2 v = velocity();
-    out["rigidbodies"][physics::report_key(*this)] = {{"isKinematic", isKinematic},
-                                                      {"velocity", {v.x, v.y}}};
 }
 
 }  // namespace engine

@@ -8,7 +8,6 @@
 #include "engine/core/runtime.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/render/camera.hpp"
-#include "physics/components/report_key.hpp"
 #include "physics/components/scene_physics.hpp"
 
 namespace engine {
@@ -26,8 +25,9 @@ std::optional<Vec2> pointer_world_point() {
 }  // namespace
 
 void TouchDrag::describe(TypeBuilder<TouchDrag>& t) {
-    t.field("followRate", &TouchDrag::followRate);
-    t.field("maxSpeed", &TouchDrag::maxSpeed);
+    t.setting("followRate", &TouchDrag::followRate);
+    t.setting("maxSpeed", &TouchDrag::maxSpeed);
+    t.state("dragging", &TouchDrag::is_dragging);
 }
 
 void TouchDrag::OnMouseDown() {
@@ -85,10 +85,6 @@ std::optional<Vec2> TouchDrag::target() const {
     const auto pointer = pointer_world_point();
     if (!pointer) return std::nullopt;
     return *pointer - grab_offset_;
-}
-
-void TouchDrag::report(nlohmann::json& out) const {
-    out["touchDrags"][physics::report_key(*this)] = {{"dragging", dragging_}};
 }
 
 }  // namespace engine

@@ -82,8 +82,4 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
             (ny + 1.0f) * 0.5f * static_cast<float>(Screen::height()), world.z - eye.z};
 }
 
-void Camera::report(nlohmann::json& out) const {
-    if (Camera::main() == this) out["camera"] = {{"orthographicSize", orthographicSize}};
-}
-
 }  // namespace engine

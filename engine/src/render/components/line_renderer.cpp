@@ -9,11 +9,11 @@
 namespace engine {
 
 void LineRenderer::describe(TypeBuilder<LineRenderer>& t) {
-    t.field("width", &LineRenderer::width);
-    t.field("color", &LineRenderer::color);
-    t.field("sortingOrder", &LineRenderer::sortingOrder);
-    t.field("materialName", &LineRenderer::materialName);
-    t.field("positions", &LineRenderer::positions);
+    t.setting("width", &LineRenderer::width);
+    t.setting("color", &LineRenderer::color);
+    t.setting("sortingOrder", &LineRenderer::sortingOrder);
+    t.setting("materialName", &LineRenderer::materialName);
+    t.setting("positions", &LineRenderer::positions);
 }
 
 void LineRenderer::set_positionCount(int count) {
@@ -50,13 +50,6 @@ Vec3 LineRenderer::GetPosition(int index) const {
 MaterialRef LineRenderer::material() const {
     if (!material_) material_ = render::material_named_or_default(materialName);
     return material_;
-}
-
-void LineRenderer::report(nlohmann::json& out) const {
-    nlohmann::json points = nlohmann::json::array();
-    for (const Vec3& p : positions) points.push_back({p.x, p.y, p.z});
-    out["LineRenderer"][game_object().path()] = {{"positions", std::move(points)},
-                                                 {"width", width}};
 }
 
 }  // namespace engine

@@ -12,12 +12,14 @@
 namespace engine {
 
 void SpriteRenderer::describe(TypeBuilder<SpriteRenderer>& t) {
-    t.field("spritePath", &SpriteRenderer::spritePath);
-    t.field("color", &SpriteRenderer::color);
-    t.field("flipX", &SpriteRenderer::flipX);
-    t.field("flipY", &SpriteRenderer::flipY);
-    t.field("sortingOrder", &SpriteRenderer::sortingOrder);
-    t.field("materialName", &SpriteRenderer::materialName);
+    t.setting("spritePath", &SpriteRenderer::spritePath);
+    t.setting("color", &SpriteRenderer::color);
+    t.setting("flipX", &SpriteRenderer::flipX);
+    t.setting("flipY", &SpriteRenderer::flipY);
+    t.setting("sortingOrder", &SpriteRenderer::sortingOrder);
+    t.setting("materialName", &SpriteRenderer::materialName);
+    t.state("sprite", &SpriteRenderer::sprite);
+    t.state("material", [](const SpriteRenderer& r) { return r.material()->name(); });
 }
 
 void SpriteRenderer::set_sprite_path(const std::string& path) {
@@ -39,17 +41,6 @@ void SpriteRenderer::Awake() {
 MaterialRef SpriteRenderer::material() const {
     if (!material_) material_ = render::material_named_or_default(materialName);
     return material_;
-}
-
-void SpriteRenderer::report(nlohmann::json& out) const {
-    const Color c = color;
-    out["SpriteRenderer"][game_object().path()] = {
-        {"sprite", sprite_ ? nlohmann::json(sprite_->path()) : nlohmann::json(nullptr)},
-        {"flipX", flipX},
-        {"flipY", flipY},
-        {"sortingOrder", sortingOrder},
-        {"color", {c.r, c.g, c.b, c.a}},
-        {"material", material()->name()}};
 }
 
 }  // namespace engine

@@ -7,15 +7,11 @@
 namespace engine {
 
 void Text::describe(TypeBuilder<Text>& t) {
-    t.field("text", &Text::text);
-    t.field("fontSize", &Text::fontSize);
-    t.field("color", &Text::color);
-    t.field("alignment", &Text::alignment);
-    t.field("sortingOrder", &Text::sortingOrder);
-}
-
-void Text::report(nlohmann::json& out) const {
-    out["Text"][game_object().path()] = {{"text", text}};
+    t.setting("text", &Text::text);
+    t.setting("fontSize", &Text::fontSize);
+    t.setting("color", &Text::color);
+    t.setting("alignment", &Text::alignment);
+    t.setting("sortingOrder", &Text::sortingOrder);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 // Worlds belong to scenes: a new active scene starts an empty world, and the bodies and boxes
 // of objects kept across loads move to the kept scene's world, whenever they were moved.
+#include "engine/core/state_report.hpp"
 #include "physics_scene_test.hpp"
 
 #include <nlohmann/json.hpp>
@@ -67,15 +68,16 @@ TEST_P(KeptObjects, KeepTheirBodiesAndBoxes) {
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutAPhase, KeptObjects, ::testing::Bool());
 
 TEST_F(SceneChange, TheStateDumpTellsBodiesBoxesAndDrags) {
+    register_physics_components();
     Rigidbody& hand = dynamic_box("Hand", {0, 0});
     hand.game_object().add_component<BoxCollider>().set_enabled(false);
     hand.set_velocity({2, 0});
-    const nlohmann::json report = rt.report();
-    EXPECT_EQ(report["rigidbodies"]["Hand"],
-              nlohmann::json::parse(R"({"isKinematic": false, "velocity": [2, 0]})"));
-    EXPECT_EQ(report["boxColliders"]["Hand"]["enabled"], true);
-    EXPECT_EQ(report["boxColliders"]["Hand#2"]["enabled"], false);
-    EXPECT_EQ(report["boxColliders"]["Hand"]["size"], nlohmann::json::parse("[1, 1, 1]"));
+    const nlohmann::json report = report_components(rt);
+    EXPECT_EQ(report["Rigidbody"]["Hand"]["isKinematic"], false);
+    EXPECT_EQ(report["Rigidbody"]["Hand"]["velocity"], nlohmann::json::parse("[2, 0]"));
+    EXPECT_EQ(report["BoxCollider"]["Hand"]["enabled"], true);
+    EXPECT_EQ(report["BoxCollider"]["Hand#1"]["enabled"], false);
+    EXPECT_EQ(report["BoxCollider"]["Hand"]["size"], nlohmann::json::parse("[1, 1, 1]"));
 }
 
 }  // namespace

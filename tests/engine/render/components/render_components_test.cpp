@@ -6,6 +6,7 @@
 #include "engine/core/registry.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/state_report.hpp"
 #include "engine/render/display.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "engine/render/material.hpp"
@@ -140,6 +141,7 @@ TEST_F(RenderComponents, BadLineIndicesAreLoggedAndChangeNothing) {
 }
 
 TEST_F(RenderComponents, ReportsDescribeEachRendererUnderItsObject) {
+    register_render_components();
     GameObject& hand = scene->create_object("Hand");
     auto& s = hand.add_component<SpriteRenderer>();
     s.set_sprite_path("builtin:Square");
@@ -154,17 +156,20 @@ TEST_F(RenderComponents, ReportsDescribeEachRendererUnderItsObject) {
     scene->create_object("Label").add_component<Text>().text = "Level 3";
     scene->create_object("Empty").add_component<SpriteRenderer>();
 
-    const nlohmann::json report = rt.report();
-    EXPECT_EQ(report["SpriteRenderer"]["Hand"], (nlohmann::json{{"sprite", "builtin:Square"},
+    const nlohmann::json report = report_components(rt);
+    EXPECT_EQ(report["SpriteRenderer"]["Hand"], (nlohmann::json{{"spritePath", "builtin:Square"},
+                                                                {"color", {1.0, 0.5, 0.0, 1.0}},
                                                                 {"flipX", true},
                                                                 {"flipY", false},
                                                                 {"sortingOrder", 3},
-                                                                {"color", {1.0, 0.5, 0.0, 1.0}},
+                                                                {"materialName", "Hand"},
+                                                                {"sprite", "builtin:Square"},
                                                                 {"material", "Hand"}}));
     EXPECT_TRUE(report["SpriteRenderer"]["Empty"]["sprite"].is_null());
-    EXPECT_EQ(report["LineRenderer"]["Hand/Rope"],
-              (nlohmann::json{{"positions", {{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}}}, {"width", 0.25}}));
-    EXPECT_EQ(report["Text"]["Label"], (nlohmann::json{{"text", "Level 3"}}));
+    EXPECT_EQ(report["LineRenderer"]["Hand/Rope"]["positions"],
+              (nlohmann::json{{1.0, 2.0, 3.0}, {4.0, 5.0, 6.0}}));
+    EXPECT_EQ(report["LineRenderer"]["Hand/Rope"]["width"], 0.25);
+    EXPECT_EQ(report["Text"]["Label"]["text"], "Level 3");
 }
 
 TEST(RenderRegistry, RegistersTheRenderComponentsWithTheirSceneFields) {

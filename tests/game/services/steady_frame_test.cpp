@@ -1,0 +1,143 @@
+// With the services installed and their start-up done, a steady frame of a real level allocates
+// nothing, takes no service lock and calls no service: the services cost a frame nothing once
+// they have answered.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+
+#include "engine/anim/anim_system.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/layers.hpp"
+#include "engine/core/runtime.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_loader.hpp"
+#include "engine/device/device_services.hpp"
+#include "engine/physics/physics_system.hpp"
+#include "engine/render/display.hpp"
+#include "engine/store/prefs.hpp"
+#include "engine/ui/event_system.hpp"
+#include "game/services/services_world.hpp"
+#include "platform/service_tasks.hpp"
+#include "register_components.hpp"
+#include "services/ads_calling_manager.hpp"
+#include "services/ads_manager.hpp"
+#include "services/fire_base_initialization.hpp"
+#include "services/gdpr_script.hpp"
+#include "services/initialize_gaming_services.hpp"
+
+// Every allocation of the test program is counted while counting is on.
+namespace {
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+
+void* counted_new(std::size_t size) {
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    return counted_new(size);
+}
+void* operator new[](std::size_t size) {
+    return counted_new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted_new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return counted_new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace game::test {
+namespace {
+
+TEST(ServicesSteadyFrame, AllocatesNothingTakesNoLockAndCallsNoService) {
+    engine::register_render_components();
+    engine::register_physics_components();
+    engine::register_audio_components();
+    engine::register_ui_components();
+    engine::register_anim_components();
+    register_components();
+    ServicesFolder folder("steady");
+    const std::string source = folder.path("remote.json");
+    std::ofstream(source) << R"({"min_revenue_value": "0.2", "Ads_Handler": ""})";
+    platform::ServiceOptions options;
+    options.remote_config = source;
+    options.consent_region = platform::ConsentRegion::EEA;
+    ServicesWorld world(folder.path("prefs.sqlite"), options);
+    engine::Runtime& rt = world.rt;
+    std::string error;
+    engine::DisplayOptions display;
+    display.headless = true;
+    ASSERT_TRUE(engine::install_display(rt, display, error)) << error;
+    engine::install_ui(rt);
+    engine::install_physics(rt);
+    ASSERT_TRUE(engine::load_content_settings(GRABLINE_CONTENT_DIR, error)) << error;
+    auto order = engine::read_build_order(GRABLINE_CONTENT_DIR, error);
+    rt.scenes().set_build_order(order);
+    engine::install_scene_loader(rt.scenes(), GRABLINE_CONTENT_DIR);
+
+    // The splash's services, then a level.
+    auto& services = world.object("Services");
+    services.add_component<adsManager>();
+    services.add_component<FireBaseInitialization>();
+    services.add_component<GDPRScript>();
+    services.add_component<AdsCallingManager>();
+    services.add_component<InitializeGamingServices>();
+    world.run_seconds(0.2);
+    const int level = rt.scenes().build_index_of("Level03");
+    ASSERT_TRUE(rt.load_scene_now(order[static_cast<std::size_t>(level)], level, error)) << error;
+    world.run_seconds(3);  // the services answer and the level settles
+    ASSERT_TRUE(FireBaseInitialization::Instance && FireBaseInitialization::Instance->isDataFetched)
+        << "the services have answered before the steady frames";
+    ASSERT_EQ(platform::ServiceTasks::current().outstanding(), 0);
+    ASSERT_TRUE(static_cast<platform::LocalConsent&>(platform::ConsentInformation::current())
+                    .form_showing())
+        << "the consent form stays up over the level";
+
+    const auto locks = platform::ServiceTasks::lock_count();
+    const auto calls = platform::ServiceTasks::call_count();
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 120; ++i) rt.run_frame(1.0f / 60.0f);
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(platform::ServiceTasks::lock_count(), locks);
+    EXPECT_EQ(platform::ServiceTasks::call_count(), calls);
+}
+
+}  // namespace
+}  // namespace game::test
