@@ -47,7 +47,7 @@ fuzz: deps
 # The long suites: 500 kills of a playing game, every stored solution replayed ten times in one
 # process under the sanitizers with its memory growth.
 soak: build-dev
-	@GRABLINE_SOAK=1 ctest --preset dev -R 'Soak' --timeout 3600
+	@GRABLINE_SOAK=1 ctest --preset dev -R 'Soak' --timeout 3600 -j 2
 
 # The list of every component's fields in docs/state-dump.md, from the tables.
 field-docs: build-dev

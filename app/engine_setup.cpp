@@ -2,49 +2,32 @@
 
 #include <algorithm>
 
-#include "engine/anim/anim_system.hpp"
-#include "engine/audio/audio_system.hpp"
-#include "engine/core/calendar_clock.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
-#include "engine/device/device_services.hpp"
-#include "engine/physics/physics_system.hpp"
 #include "engine/render/display.hpp"
-#include "engine/ui/event_system.hpp"
 #include "frontend/display_settings.hpp"
+#include "platform/attribution.hpp"
+#include "platform/house_ads.hpp"
 #include "platform/screen_info.hpp"
 #include "platform/services.hpp"
+#include "runtime_setup.hpp"
 
 namespace app {
 
-void register_all_components() {
-    engine::register_render_components();
-    engine::register_physics_components();
-    engine::register_audio_components();
-    engine::register_ui_components();
-    engine::register_anim_components();
-}
-
 bool EngineSetup::start(std::string& error) {
-    engine::DisplayOptions display;
-    display.headless = options_.headless;
-    display.offscreen = options_.headless && options_.screenshot.has_value();
-    display.width = options_.window_width;
-    display.height = options_.window_height;
-    display.accelerated = options_.accelerated;
-    if (!engine::install_display(rt_, display, error)) return false;
-
-    engine::DeviceOverrides device;
-    device.system_memory_mb = options_.device_memory;
-    device.model = options_.device_model;
-    device.offline = options_.offline;
-    engine::install_device(rt_, device, options_.headless);
-    engine::install_audio(rt_, options_.headless);
-    // The interface takes its presses first, so picking in the world can leave them alone.
-    engine::install_ui(rt_);
-    engine::install_physics(rt_);
-
-    engine::CalendarClock::install(rt_, options_.now);
+    game::RuntimeOptions setup;
+    setup.engine.purpose =
+        options_.headless ? engine::RunPurpose::Headless : engine::RunPurpose::Window;
+    setup.engine.offscreen = options_.screenshot.has_value();
+    setup.engine.window_width = options_.window_width;
+    setup.engine.window_height = options_.window_height;
+    setup.engine.accelerated = options_.accelerated;
+    setup.engine.device.system_memory_mb = options_.device_memory;
+    setup.engine.device.model = options_.device_model;
+    setup.engine.device.offline = options_.offline;
+    setup.engine.now = options_.now;
+    setup.content_dir = options_.content_dir;
+    setup.events_out = options_.events_out;
     platform::ServiceOptions services;
     services.headless = options_.headless;
     services.remote_config = options_.remote_config;
@@ -55,7 +38,20 @@ bool EngineSetup::start(std::string& error) {
         options_.consent_eea ? platform::ConsentRegion::EEA : platform::ConsentRegion::Other;
     if (options_.device_id) services.device_id = *options_.device_id;
     services.offline = options_.offline;
-    if (!platform::install_services(rt_, services, error)) return false;
+    setup.services = services;
+    if (!game::setup_runtime(rt_, setup, error)) return false;
+
+    platform::Attribution::install(rt_, options_.attribution_out);
+    platform::HouseAdOptions ads;
+    auto settings =
+        platform::HouseAdSettings::load(options_.content_dir + "/services/ad_network.json", &error);
+    if (!settings) return false;
+    ads.settings = *settings;
+    ads.mode = platform::house_ad_mode(options_.ads).value_or(platform::HouseAdMode::fill);
+    ads.close =
+        platform::house_ad_close(options_.ads_close).value_or(platform::HouseAdClose::complete);
+    ads.headless = options_.headless;
+    platform::HouseAdNetwork::install(rt_, ads);
 
     platform::ScreenInfo::set_mobile(options_.mobile);
     if (options_.safe_area) {

@@ -1,6 +1,6 @@
 #pragma once
-// Brings the engine's modules up for a run: output (window or off-screen), input, physics,
-// sound, device services and the user interface; takes the screenshot the options ask for.
+// Brings a run up from the command line through the one game set-up (game/runtime_setup.hpp),
+// then the screen's safe area; paces the frames and takes the screenshot the options ask for.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -12,9 +12,6 @@ class Runtime;
 }
 
 namespace app {
-
-/// Registers the engine's own component types (cameras, renderers, bodies, sources, ...).
-void register_all_components();
 
 class EngineSetup {
   public:

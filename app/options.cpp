@@ -139,6 +139,16 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
         ->check(CLI::IsMember({"eea", "other"}));
     cli.add_option("--device-id", o.device_id,
                    "The device's hashed id, 32 hexadecimal digits (default: not a test device)");
+    cli.add_option("--ads", o.ads,
+                   "The local ad network: fill (default), nofill, fail-show (every full-screen "
+                   "show fails), slow (every load takes ten times its latency)")
+        ->check(CLI::IsMember({"fill", "nofill", "fail-show", "slow"}));
+    cli.add_option("--ads-close", o.ads_close,
+                   "How full-screen ads end in a headless run: complete (default: when their "
+                   "time is up, a rewarded one after its reward) or early (halfway, no reward)")
+        ->check(CLI::IsMember({"complete", "early"}));
+    cli.add_option("--attribution-out", o.attribution_out,
+                   "Append the ad revenue sent to attribution as JSON lines here");
     std::string now;
     cli.add_option("--now", now, "The calendar at start, UTC, e.g. 2026-12-24T10:00:00Z");
 

@@ -43,6 +43,12 @@ struct Options {
     std::optional<std::string> device_id;
     /// The calendar at start, seconds since the epoch (UTC); the system clock without it.
     std::optional<long long> now;
+    /// The local ad network's mode: fill, nofill, fail-show, slow.
+    std::string ads = "fill";
+    /// How a headless run's full-screen ads end: complete (after their reward) or early.
+    std::string ads_close = "complete";
+    /// Append the attribution records of ad revenue as JSON lines here.
+    std::optional<std::string> attribution_out;
 };
 
 /// Parses argv. Returns the options, or nothing with `exit_code` set (0 after --help, 2 for

@@ -14,7 +14,7 @@
 #include "engine_setup.hpp"
 #include "output_checks.hpp"
 #include "platform/analytics.hpp"
-#include "register_components.hpp"
+#include "runtime_setup.hpp"
 #include "state_dump.hpp"
 #include "stop_signals.hpp"
 
@@ -49,16 +49,14 @@ int run_session(const Options& o) {
         if (!engine::log::set_file(*o.log_file, &error)) return fail(error);
     }
 
-    register_all_components();
-    game::register_components();
     if (o.dump_fields) {
+        game::register_all_components();
         std::fputs(engine::field_tables_markdown().c_str(), stdout);
         return 0;
     }
 
     const std::string content = o.content_dir;
     std::string error;
-    if (!engine::load_content_settings(content, error)) return fail(error);
     auto prefs = engine::Prefs::open(store_path, &error);
     if (!prefs) return fail("cannot open the preference store: " + error);
 
@@ -71,15 +69,9 @@ int run_session(const Options& o) {
     engine::Runtime rt(o.seed);
     rt.set_prefs(std::move(prefs));
 
-    auto build_order = engine::read_build_order(content, error);
-    if (!error.empty()) return fail(error);
-    rt.scenes().set_build_order(build_order);
-    engine::install_scene_loader(rt.scenes(), content);
-
-    platform::Analytics::install(rt, o.events_out);
-
     EngineSetup setup(rt, o);
     if (!setup.start(error)) return fail(error);
+    const auto& build_order = rt.scenes().build_order();
 
     // The first scene.
     engine::SceneEntry first;

@@ -7,24 +7,14 @@
 #include <cmath>
 #include <string>
 
-#include "engine/anim/anim_system.hpp"
-#include "engine/audio/audio_system.hpp"
 #include "engine/core/game_object.hpp"
-#include "engine/core/layers.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
-#include "engine/core/scene_loader.hpp"
-#include "engine/device/device_services.hpp"
 #include "engine/physics/box_collider.hpp"
-#include "engine/physics/physics_system.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/display.hpp"
 #include "engine/store/prefs.hpp"
-#include "engine/ui/event_system.hpp"
 #include "gameplay/rope.hpp"
-#include "platform/analytics.hpp"
-#include "platform/services.hpp"
-#include "register_components.hpp"
+#include "runtime_setup.hpp"
 #include "services/ads_calling_manager.hpp"
 #include "services/ads_manager.hpp"
 #include "services/fire_base_initialization.hpp"
@@ -35,42 +25,20 @@ namespace {
 
 const std::string kContent = GRABLINE_CONTENT_DIR;
 
-void register_everything() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    engine::register_render_components();
-    engine::register_physics_components();
-    engine::register_audio_components();
-    engine::register_ui_components();
-    engine::register_anim_components();
-    game::register_components();
-    engine::Layers::global().load_json(
-        R"({"Default": 0, "UI": 5, "Walls": 8, "Hazards": 9, "Hand": 10, "Goal": 11})",
-        "bench layers");
-}
-
 void BM_LevelFrame(benchmark::State& state) {
-    register_everything();
     engine::Runtime rt(7);
     rt.set_prefs(engine::Prefs::in_memory());
-    platform::Analytics::install(rt, std::nullopt);
+    game::RuntimeOptions setup;
+    setup.engine.purpose = engine::RunPurpose::Headless;
+    setup.content_dir = kContent;
     std::string error;
-    engine::DisplayOptions display;
-    display.headless = true;
-    engine::install_display(rt, display, error);
-    engine::install_device(rt, {}, true);
-    engine::install_audio(rt, true);
-    engine::install_ui(rt);
-    engine::install_physics(rt);
     const bool with_services = state.range(0) == 1;
-    if (with_services && !platform::install_services(rt, {}, error)) {
-        state.SkipWithError(("cannot start the services: " + error).c_str());
+    if (with_services) setup.services = platform::ServiceOptions{};
+    if (!game::setup_runtime(rt, setup, error)) {
+        state.SkipWithError(("cannot set the runtime up: " + error).c_str());
         return;
     }
-    auto order = engine::read_build_order(kContent, error);
-    rt.scenes().set_build_order(order);
-    engine::install_scene_loader(rt.scenes(), kContent);
+    const auto& order = rt.scenes().build_order();
     const int index = rt.scenes().build_index_of("Level03");
     if (index < 0 || !rt.load_scene_now(order[static_cast<std::size_t>(index)], index, error)) {
         state.SkipWithError(("cannot load Level03: " + error).c_str());

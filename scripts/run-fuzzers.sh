@@ -12,9 +12,10 @@ mkdir -p "$out/logs" "$out/crashes"
 # Our seeds first; the content folder's levels and stored solutions are seeds too.
 declare -A extra=([level_fuzzer]="$root/content/scenes/levels"
                   [input_script_fuzzer]="$root/content/levels/solutions"
-                  [store_fuzzer]="")
+                  [store_fuzzer]=""
+                  [ads_config_fuzzer]="")
 pids=()
-for target in level_fuzzer input_script_fuzzer store_fuzzer; do
+for target in level_fuzzer input_script_fuzzer store_fuzzer ads_config_fuzzer; do
   name=${target%_fuzzer}
   mkdir -p "$out/corpus/$name"
   # shellcheck disable=SC2086
@@ -26,7 +27,7 @@ done
 failed=0
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 
-for target in level_fuzzer input_script_fuzzer store_fuzzer; do
+for target in level_fuzzer input_script_fuzzer store_fuzzer ads_config_fuzzer; do
   name=${target%_fuzzer}
   runs=$(grep -a 'stat::number_of_executed_units' "$out/logs/$name.log" | awk '{print $2}')
   rate=$(grep -a 'stat::average_exec_per_sec' "$out/logs/$name.log" | awk '{print $2}')

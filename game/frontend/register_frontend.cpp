@@ -9,6 +9,7 @@
 #include "frontend/loadingtext.hpp"
 #include "frontend/main_menu.hpp"
 #include "frontend/opening_notice.hpp"
+#include "frontend/reward_video.hpp"
 #include "gameplay/lock_handler.hpp"
 #include "gameplay/setting_animation.hpp"
 
@@ -26,6 +27,7 @@ void register_frontend_components() {
     registry.add<SettingAnimation>("SettingAnimation");
     registry.add<BackKey>("BackKey");
     registry.add<OpeningNotice>("OpeningNotice");
+    registry.add<RewardVideo>("RewardVideo");
 }
 
 }  // namespace game

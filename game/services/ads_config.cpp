@@ -75,7 +75,7 @@ std::optional<AdsConfigRoot> parse_ads_config(const std::string& text) {
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double
         throw AdsConfigError(std::string("the ads configuration is not JSON: ") + e.what());
     }
     if (!doc.is_object())

@@ -4,16 +4,27 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
+#include "frontend/reward_video.hpp"
 #include "platform/analytics.hpp"
+#include "platform/attribution.hpp"
+#include "services/ad_handle.hpp"
+#include "services/ad_revenue.hpp"
+#include "services/fire_base_initialization.hpp"
 
 namespace game {
 
 engine::Ref<adsManager> adsManager::Instance;
+std::function<void()> adsManager::ShopRewardReceiver;
+std::function<void()> adsManager::DailyRewardReceiver;
 
 namespace {
 
 constexpr double kAdScreenSeconds = 1.5;
 constexpr double kAppOpenHoldSeconds = 3.0;
+constexpr double kBannerDelay = 3.0, kInterstitialDelay = 6.0, kRewardedDelay = 9.0;
+constexpr double kRewardRouteSeconds = 0.1;
+constexpr float kUnlockWait = 0.1f;
+constexpr float kNoticeSeconds = 1.0f;
 
 }  // namespace
 
@@ -33,7 +44,25 @@ void adsManager::describe(engine::TypeBuilder<adsManager>& t) {
         .state("isRectBannerAdVisible", &adsManager::isRectBannerAdVisible)
         .state("isBannerVisible", &adsManager::isBannerVisible)
         .state("isRewardedVideoAdLoaded", &adsManager::isRewardedVideoAdLoaded)
+        .state("myBannerView",
+               [](const adsManager& m) { return ad_handle(m.myBannerView.get(), m.BannerAdID); })
+        .state("_interstitialAd",
+               [](const adsManager& m) {
+                   return ad_handle(m._interstitialAd.get(), m.InterstitialAdID);
+               })
+        .state("rewardBasedVideo",
+               [](const adsManager& m) {
+                   return ad_handle(m.rewardBasedVideo.get(), m.RewardedVideoAdID);
+               })
         .state("AppOpenAdToLoad", &adsManager::AppOpenAdToLoad)
+        .state("myRectBannerView",
+               [](const adsManager& m) {
+                   return ad_handle(m.myRectBannerView.get(), m.RectBannerAdID);
+               })
+        .state("tempRectBannerView",
+               [](const adsManager& m) {
+                   return ad_handle(m.tempRectBannerView.get(), m.RectBannerAdID);
+               })
         .setting("script", &adsManager::script)
         .setting("canShowAds", &adsManager::canShowAds)
         .state("RequestOnce", &adsManager::RequestOnce)
@@ -43,7 +72,14 @@ void adsManager::describe(engine::TypeBuilder<adsManager>& t) {
         .state("isShopReward", &adsManager::isShopReward)
         .state("isNextDayDaily", &adsManager::isNextDayDaily)
         .state("PreviousId", &adsManager::PreviousId)
-        .static_field("Instance", &adsManager::Instance);
+        .static_field("Instance", &adsManager::Instance)
+        .operation("EnableAdsManager", &adsManager::EnableAdsManager)
+        .operation("OnRewardedVideoComplete", &adsManager::OnRewardedVideoComplete)
+        .operation("ShowRectBannerAd", &adsManager::ShowRectBannerAd)
+        .operation("HideRectBannerAd", &adsManager::HideRectBannerAd)
+        .operation("ShowBannerAd", &adsManager::ShowBannerAd)
+        .operation("HideBannerAd", &adsManager::HideBannerAd)
+        .operation("RequestBannerAd", &adsManager::RequestBannerAd);
 }
 
 void adsManager::Awake() {
@@ -54,6 +90,31 @@ void adsManager::Awake() {
         return;
     }
     game_object().dont_destroy_on_load();
+    if (IsShowTestAds) {
+        BannerAdID = platform::test_ids::kBanner;
+        RectBannerAdID = platform::test_ids::kBanner;
+        InterstitialAdID = platform::test_ids::kInterstitial;
+        RewardedVideoAdID = platform::test_ids::kRewarded;
+    }
+}
+
+void adsManager::Update() {
+    if (!RequestOnce) return;
+    RequestOnce = false;
+    if (isBannerEnabled)
+        start_sequence(after_game_seconds(kBannerDelay, &adsManager::RequestBannerAd));
+    start_sequence(after_game_seconds(kInterstitialDelay, &adsManager::RequestInterstitialAd));
+    start_sequence(after_game_seconds(kRewardedDelay, &adsManager::RequestRewardedVideoAd));
+    if (script) script->CustomStart();
+}
+
+engine::Sequence adsManager::after_game_seconds(double seconds, void (adsManager::*request)()) {
+    co_await engine::wait_seconds(static_cast<float>(seconds));
+    (this->*request)();
+}
+
+void adsManager::EnableAdsManager() {
+    RequestOnce = true;
 }
 
 void adsManager::Start() {
@@ -63,6 +124,10 @@ void adsManager::Start() {
 
 void adsManager::OnDestroy() {
     destroy_interstitial();
+    // Handles go back to the network; the bottom banner is the one the design leaves up.
+    if (rewardBasedVideo) rewardBasedVideo->Destroy();
+    if (myRectBannerView) myRectBannerView->Destroy();
+    if (tempRectBannerView) tempRectBannerView->Destroy();
 }
 
 // ---- interstitials ---------------------------------------------------------------------------
@@ -99,6 +164,7 @@ void adsManager::RequestInterstitialAd() {
             self->destroy_interstitial();  // a second load may have finished first
             self->_interstitialAd = std::move(ad);
             self->bind_interstitial_events(*self->_interstitialAd);
+            self->bind_paid(self->_interstitialAd->OnAdPaid);
         });
 }
 
@@ -144,6 +210,7 @@ void adsManager::HandleOnInterstatialAdFailedToLoad() {
 
 void adsManager::HandleOnInterstatialAdOpened() {
     hide_ad_screen();
+    if (FireBaseInitialization::Instance) FireBaseInitialization::LogEvent("interstitial_Shown");
 }
 
 void adsManager::HandleOnInterstatialAdClosed() {
@@ -165,6 +232,28 @@ engine::Sequence adsManager::SetInterStitialBool() {
 
 // ---- bottom banner ---------------------------------------------------------------------------
 
+void adsManager::bind_paid(std::function<void(const platform::AdValue&)>& event) {
+    engine::Ref<adsManager> self(this);
+    event = [self](const platform::AdValue& value) {
+        if (self) self->HandleOnAddPaid(value);
+    };
+}
+
+void adsManager::RequestBannerAd() {
+    if (!canShowAds) return;
+    myBannerView = platform::AdNetwork::current().CreateBanner(
+        BannerAdID, platform::BannerSize::AnchoredAdaptive, platform::BannerPosition::Bottom);
+    engine::Ref<adsManager> self(this);
+    std::weak_ptr<platform::BannerView> view = myBannerView;
+    // Runs at every load of this view.
+    myBannerView->OnBannerAdLoaded = [self, view] {
+        if (!self || !self->isBannerVisible) return;
+        if (auto banner = view.lock()) banner->Show();
+    };
+    bind_paid(myBannerView->OnAdPaid);
+    myBannerView->LoadAd();
+}
+
 void adsManager::ShowBannerAd() {
     if (canShowAds && myBannerView) myBannerView->Show();
 }
@@ -175,6 +264,147 @@ void adsManager::HideBannerAd() {
         myBannerView->Hide();
         engine::log::error("***It is reaching hrere");
     }
+}
+
+// ---- rectangle banner ------------------------------------------------------------------------
+
+void adsManager::RequestRectBannerAd() {
+    if (!canShowAds) return;
+    if (myRectBannerView) {
+        if (tempRectBannerView) tempRectBannerView->Destroy();
+        tempRectBannerView = std::move(myRectBannerView);
+    }
+    isRectBannerAdVisible = true;
+    myRectBannerView = platform::AdNetwork::current().CreateBanner(
+        RectBannerAdID, platform::BannerSize::MediumRectangle,
+        platform::BannerPosition::BottomRight);
+    engine::Ref<adsManager> self(this);
+    std::weak_ptr<platform::BannerView> view = myRectBannerView;
+    auto drop_previous = [](adsManager& m) {
+        if (!m.tempRectBannerView) return;
+        m.tempRectBannerView->Destroy();
+        m.tempRectBannerView.reset();
+    };
+    myRectBannerView->OnBannerAdLoaded = [self, view, drop_previous] {
+        if (!self) return;
+        drop_previous(*self);
+        engine::log::info("HandleAdLoaded event received");
+        auto banner = view.lock();
+        if (banner && banner == self->myRectBannerView && self->isRectBannerAdVisible)
+            banner->Show();
+    };
+    myRectBannerView->OnBannerAdLoadFailed = [self, drop_previous](const std::string&) {
+        if (self) drop_previous(*self);
+    };
+    bind_paid(myRectBannerView->OnAdPaid);
+    myRectBannerView->LoadAd();
+    myRectBannerView->Hide();
+}
+
+void adsManager::ShowRectBannerAd() {
+    if (canShowAds) RequestRectBannerAd();
+}
+
+void adsManager::HideRectBannerAd() {
+    if (!canShowAds) return;
+    isRectBannerAdVisible = false;
+    if (myRectBannerView) myRectBannerView->Hide();
+}
+
+// ---- rewarded video ----------------------------------------------------------------------------
+
+void adsManager::RequestRewardedVideoAd() {
+    if (!canShowAds) return;
+    isRewardedVideoAdLoaded = false;
+    if (rewardBasedVideo) {
+        rewardBasedVideo->Destroy();
+        // Its close handler may be the caller: the handle goes on the next frame.
+        if (engine::Runtime::has_current())
+            engine::runtime().dispatcher().post([old = std::move(rewardBasedVideo)] {});
+        rewardBasedVideo.reset();
+    }
+    engine::Ref<adsManager> self(this);
+    platform::AdNetwork::current().LoadRewarded(
+        RewardedVideoAdID,
+        [self](std::shared_ptr<platform::RewardedAd> ad, const std::string& error) {
+            if (!self) {
+                if (ad) ad->Destroy();
+                return;
+            }
+            if (!ad || !error.empty()) {
+                self->isRewardedVideoAdLoaded = false;
+                engine::log::error("Rewarded ad failed to load an ad with error : {}",
+                                   error.empty() ? std::string("no ad") : error);
+                return;
+            }
+            if (self->rewardBasedVideo) self->rewardBasedVideo->Destroy();  // a later load won
+            self->isRewardedVideoAdLoaded = true;
+            engine::log::info("Rewarded ad loaded with response : {}", ad->GetResponseInfo());
+            self->rewardBasedVideo = std::move(ad);
+            engine::Ref<adsManager> owner = self;
+            self->rewardBasedVideo->OnAdFullScreenContentClosed = [owner] {
+                if (owner) owner->HandleRewardBasedVideoClosed();
+            };
+            self->bind_paid(self->rewardBasedVideo->OnAdPaid);
+        });
+}
+
+bool adsManager::CanShowRewardedAd() const {
+    return isRewardedVideoAdLoaded && rewardBasedVideo && rewardBasedVideo->CanShowAd();
+}
+
+void adsManager::ShowRewardedVideoAd() {
+    if (!canShowAds) return;
+    if (CanShowRewardedAd()) {
+        AppOpenAdToLoad = true;
+        engine::Ref<adsManager> self(this);
+        rewardBasedVideo->Show([self](const platform::AdReward&) {
+            if (!self) return;
+            self->start_sequence(self->SetInterStitialBool());
+            self->start_sequence(self->Reward());
+        });
+        return;
+    }
+    RequestRewardedVideoAd();
+    if (RewardVideo::_instance)
+        start_sequence(RewardVideo::_instance->VideoNotAvailablePanel(kNoticeSeconds));
+}
+
+void adsManager::OnRewardedVideoComplete() {
+    start_sequence(Reward());
+}
+
+engine::Sequence adsManager::Reward() {
+    co_await engine::wait_realtime(kRewardRouteSeconds);
+    // The flags as they stand now, on the single instance.
+    adsManager* ads = Instance ? Instance.get() : this;
+    if (ads->isShopReward) {
+        if (ShopRewardReceiver) ShopRewardReceiver();
+    } else if (ads->isNextDayDaily) {
+        if (DailyRewardReceiver) DailyRewardReceiver();
+    } else if (RewardVideo::_instance) {
+        start_sequence(RewardVideo::_instance->UnlockOption(kUnlockWait));
+    }
+}
+
+void adsManager::HandleRewardBasedVideoClosed() {
+    start_sequence(SetInterStitialBool());
+    isRewardedVideoAdLoaded = false;
+    RequestRewardedVideoAd();
+    if (ShowDebugLogs) engine::log::info("HandleRewardBasedVideoClosed event received");
+}
+
+// ---- revenue -----------------------------------------------------------------------------------
+
+void adsManager::HandleOnAddPaid(const platform::AdValue& obj) {
+    const double revenue = static_cast<double>(obj.Value) / 1000000.0;
+    if (auto firebase = FireBaseInitialization::Instance) firebase->CheckTheRevenue(revenue);
+    LogAdRevenue(platform::kAttributionSourceHouseAds, revenue, obj.CurrencyCode);
+}
+
+void adsManager::LogAdRevenue(const std::string& adSource, double revenue,
+                              const std::string& currency) {
+    log_ad_revenue(adSource, revenue, currency);
 }
 
 // ---- analytics -------------------------------------------------------------------------------

@@ -4,7 +4,11 @@
 // copy destroys its own object. The level flow reads its pacing values and loss counter and asks
 // it for interstitials; it also sends the level events to analytics.
 //
-// The remote configuration writes the pacing values and raises `isDataFetched`.
+// The remote configuration writes the pacing values and raises `isDataFetched`. The manager
+// loads the bottom banner, the rectangle banner, interstitials and rewarded videos (staggered
+// at 3, 6 and 9 s of game time once loading starts), starts the app-open controller, routes an
+// earned reward to the screen that asked for it, and reports what the ads earned.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,8 +61,14 @@ class adsManager : public engine::Component {
     std::shared_ptr<platform::BannerView> myBannerView;
     /// The current loaded interstitial, if any.
     std::shared_ptr<platform::InterstitialAd> _interstitialAd;
+    /// The current loaded rewarded video, if any.
+    std::shared_ptr<platform::RewardedAd> rewardBasedVideo;
     /// While set, the next return of the app to the foreground shows no app-open ad.
     bool AppOpenAdToLoad = false;
+    /// The current rectangle banner, if any.
+    std::shared_ptr<platform::BannerView> myRectBannerView;
+    /// The previous rectangle banner, kept until the new one has loaded or failed.
+    std::shared_ptr<platform::BannerView> tempRectBannerView;
     /// The app-open controller this manager starts (set in the scene).
     engine::Ref<AppOpenAdManager> script;
     /// Master switch of every ad request and show; nothing clears it.
@@ -78,10 +88,16 @@ class adsManager : public engine::Component {
     /// Id of the hand item most recently unlocked (the collection writes and clears it).
     std::string PreviousId;
 
+    /// Who takes a reward meant for the hand collection or the daily rewards (those screens set
+    /// them while they are loaded); unset, such a reward goes nowhere.
+    static std::function<void()> ShopRewardReceiver;
+    static std::function<void()> DailyRewardReceiver;
+
     static void describe(engine::TypeBuilder<adsManager>& t);
 
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
     /// Sets AppOpenAdToLoad; then, if ads may be shown, shows the loaded interstitial after the
@@ -92,8 +108,32 @@ class adsManager : public engine::Component {
     /// `_interstitialAd` is present and the network says it can be shown.
     bool interstitial_ready() const;
 
+    /// Makes and loads a new bottom banner (an earlier one stays where it is).
+    void RequestBannerAd();
     void ShowBannerAd();
     void HideBannerAd();
+
+    /// Replaces the rectangle banner with a fresh load, hidden until it has loaded.
+    void RequestRectBannerAd();
+    void ShowRectBannerAd();
+    void HideRectBannerAd();
+
+    /// Replaces the rewarded video with a fresh load.
+    void RequestRewardedVideoAd();
+    /// A rewarded video is loaded and the network can show it.
+    bool CanShowRewardedAd() const;
+    /// Shows the loaded rewarded video and routes its reward; without one, loads one and shows
+    /// the unlock button's not-available notice.
+    void ShowRewardedVideoAd();
+    /// Loading of every format starts on the next frame.
+    void EnableAdsManager();
+    /// Routes a reward as if a video had been watched.
+    void OnRewardedVideoComplete();
+
+    /// Paid handler of the banners, the interstitial and the rewarded video.
+    void HandleOnAddPaid(const platform::AdValue& obj);
+    /// Reports one revenue to the attribution service.
+    void LogAdRevenue(const std::string& adSource, double revenue, const std::string& currency);
 
     /// Sends "level_started_<level_no>".
     void LogLevelLoaded(int level_no);
@@ -103,6 +143,10 @@ class adsManager : public engine::Component {
     void SendLogs(const std::string& _event);
 
   private:
+    engine::Sequence after_game_seconds(double seconds, void (adsManager::*request)());
+    engine::Sequence Reward();
+    void HandleRewardBasedVideoClosed();
+    void bind_paid(std::function<void(const platform::AdValue&)>& event);
     engine::Sequence ShowLoadingAdScreen();
     /// Clears AppOpenAdToLoad 3 s of real time after one of the game's own full-screen ads.
     engine::Sequence SetInterStitialBool();

@@ -1,9 +1,14 @@
 #include "services/fire_base_initialization.hpp"
 
+#include <charconv>
+#include <cmath>
 #include <exception>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
+#include "flow/stored_keys.hpp"
 #include "platform/analytics.hpp"
 #include "platform/device.hpp"
 #include "platform/remote_config.hpp"
@@ -148,6 +153,40 @@ void FireBaseInitialization::AssignData(const AdsConfigRoot& config) {
         manager.RequestOnce = true;
     }
     manager.isDataFetched = true;
+}
+
+namespace {
+
+// The stored total in the invariant format: white space around, a sign, "." and an exponent.
+std::optional<double> parse_stored_total(const std::string& text) {
+    const auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) return std::nullopt;
+    const auto last = text.find_last_not_of(" \t\r\n\f\v");
+    std::string_view number(text.data() + first, last - first + 1);
+    if (number.size() > 1 && number.front() == '+' && number[1] != '-') number.remove_prefix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
+                                           std::chars_format::general);
+    // A total that is not a finite number would never reach the threshold again.
+    if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void FireBaseInitialization::CheckTheRevenue(double _rev) {
+    if (!isDataFetched) return;
+    custom_revenue = parse_stored_total(keys::RevenueAdd.get()).value_or(0.0);
+    currentAccumulatedRevenue = custom_revenue + _rev;
+    if (currentAccumulatedRevenue >= static_cast<double>(minRevenueValue)) {
+        platform::Analytics::current().LogEvent(
+            "Total_Ads_Revenue",
+            {{"value", currentAccumulatedRevenue}, {"currency", std::string("USD")}});
+        keys::RevenueAdd.set("0");
+    } else {
+        keys::RevenueAdd.set(engine::log::format("{}", currentAccumulatedRevenue));
+    }
 }
 
 void FireBaseInitialization::LogEvent(const std::string& name) {

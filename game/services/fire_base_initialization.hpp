@@ -49,6 +49,11 @@ class FireBaseInitialization : public engine::Component {
     /// the service is swallowed.
     static void LogEvent(const std::string& name);
 
+    /// Adds one ad revenue to the stored running total; when the total reaches minRevenueValue
+    /// it is sent as "Total_Ads_Revenue" and starts again from 0. Nothing before the first
+    /// completed read of the run.
+    void CheckTheRevenue(double _rev);
+
     /// The read of the remote values (main thread).
     void getData();
     /// Copies the document into the ad manager and the app-open controller; raises on a

@@ -4,6 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/render/screen.hpp"
+#include "platform/ads.hpp"
 
 namespace platform {
 namespace {
@@ -27,8 +28,19 @@ ScreenOrientation ScreenInfo::orientation() {
 }
 
 engine::Rect ScreenInfo::safe_area() {
-    if (g_safe_area) return *g_safe_area;
-    return {0, 0, static_cast<float>(width()), static_cast<float>(height())};
+    engine::Rect area =
+        g_safe_area ? *g_safe_area
+                    : engine::Rect{0, 0, static_cast<float>(width()), static_cast<float>(height())};
+    // A shown bottom banner takes its band off the bottom, so no canvas puts a button under it.
+    if (const AdNetwork* ads = AdNetwork::installed()) {
+        const float banner = ads->bottom_banner_height();
+        const float top = area.y + area.h;
+        if (banner > area.y && banner < top) {
+            area.y = banner;
+            area.h = top - banner;
+        }
+    }
+    return area;
 }
 
 void ScreenInfo::set_safe_area(engine::Rect area) {

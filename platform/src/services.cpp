@@ -27,7 +27,8 @@ bool install_services(engine::Runtime& rt, const ServiceOptions& options, std::s
                                                       : DependencyStatus::Available,
                                                   0.1));
 
-    const std::string store_path = rt.prefs().path();
+    // A store in memory keeps the services' tables in memory too.
+    const std::string store_path = rt.prefs().in_memory_only() ? "" : rt.prefs().path();
     std::string why;
     auto activated = engine::SideTable::open(store_path, "remote_config", &why);
     if (!activated) {

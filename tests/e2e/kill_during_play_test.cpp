@@ -1,6 +1,7 @@
 // The game killed (SIGKILL: no destructor, no last save) at random moments while it plays real
 // levels through one store: after every kill the store opens without a complaint, holds every
 // value the game had reported saved, and the game starts on it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -87,6 +88,10 @@ class KillDuringPlay {
         pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            // The log file is what the test reads; the terminal stays quiet.
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, STDOUT_FILENO);
+            dup2(quiet, STDERR_FILENO);
             std::vector<char*> argv;
             for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -123,7 +128,10 @@ class KillDuringPlay {
         values_ = std::move(reported);
     }
 
-    void check_store(const std::map<std::string, json>& reported, int n) {
+    // A value the store holds in place of the reported one, when it is the value a whole run
+    // of this level saves, came from a commit whose log line the kill cut off: it becomes the
+    // reported value for the rounds after.
+    void check_store(std::map<std::string, json>& reported, int n) {
         engine::log::begin_capture();
         std::string error;
         auto prefs = engine::Prefs::open(store(), &error);
@@ -134,13 +142,14 @@ class KillDuringPlay {
             ASSERT_EQ(item.path().filename().string().find("corrupt"), std::string::npos)
                 << "a store was set aside: " << item.path();
         }
-        for (const auto& [key, value] : reported) {
+        for (auto& [key, value] : reported) {
             const json stored = stored_value(*prefs, key);
             if (stored == value) continue;
             const auto later = whole_run_[n].find(key);
             EXPECT_TRUE(later != whole_run_[n].end() && later->second == stored)
                 << "\"" << key << "\" was reported saved as " << value.dump() << ", the store has "
                 << stored.dump();
+            value = stored;
         }
     }
 

@@ -1,6 +1,7 @@
-// A returning player's round trip through the real program, headless: the menu's Play, a won
-// level 1, Next, level 2 skipped, Next, Home from level 3's play screen, and the menu opening on
-// the level grid with the next levels unlocked.
+// A returning player's round trip through the real program, headless: the splash with the
+// bundled services, the menu's Play, a won level 1, Next, level 2 skipped by watching a rewarded
+// video, Next, Home from level 3's play screen, and the menu opening on the level grid with the
+// next levels unlocked.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,29 +23,34 @@ TEST(MenuRoundTrip, PlayWinNextSkipNextHomeOpensTheGridWithTheNextLevelsUnlocked
     TempDir dir;
     // A returning player: the store already knows the install.
     ASSERT_EQ(
-        run_grabline("--headless --scene MainMenu --frames 2 --prefs " + dir.file("prefs.sqlite"))
+        run_grabline("--headless --scene Level01 --frames 2 --prefs " + dir.file("prefs.sqlite"))
             .exit_code,
         0);
 
+    // The splash hands over to the menu before frame 150.
+    constexpr int kMenu = 150;
     nlohmann::json script = nlohmann::json::array();
-    script.push_back(press(3, "Canvas/SafeArea/MainMenuPanel/Play"));
+    script.push_back(press(kMenu, "Canvas/SafeArea/MainMenuPanel/Play"));
     // Level 1 is up a few frames after Play; its stored winning drag, played 30 frames late.
     std::ifstream solution(std::string(GRABLINE_CONTENT_DIR) + "/levels/solutions/level01.json");
     for (auto e : nlohmann::json::parse(solution)) {
-        e["frame"] = e["frame"].get<int>() + 30;
+        e["frame"] = e["frame"].get<int>() + kMenu + 27;
         script.push_back(e);
     }
     // The won panel holds its buttons back for 3 s after it shows.
-    script.push_back(press(511, "Canvas/WonPanel/Next"));
-    script.push_back(press(560, "Canvas/SafeArea/InPlay/Skip"));
-    script.push_back(press(860, "Canvas/WonPanel/Next"));
-    script.push_back(press(900, "Canvas/SafeArea/InPlay/Home"));
+    script.push_back(press(kMenu + 508, "Canvas/WonPanel/Next"));
+    // The rewarded video has loaded by frame 800 (9 s after the configuration, and its load);
+    // it runs 6 s, and level 2 counts as won 0.2 s after it.
+    script.push_back(press(800, "Canvas/SafeArea/InPlay/Skip"));
+    script.push_back(press(1420, "Canvas/WonPanel/Next"));
+    script.push_back(press(1470, "Canvas/SafeArea/InPlay/Home"));
     write_file(dir.file("trip.json"), script.dump());
 
     const RunResult r = run_grabline(
-        "--headless --scene MainMenu --frames 960 --prefs " + dir.file("prefs.sqlite") +
-        " --input " + dir.file("trip.json") + " --state-out " + dir.file("state.json") +
-        " --events-out " + dir.file("events.jsonl"));
+        "--headless --scene Splash --frames 1530 --device-memory 4096 --remote-config " +
+        std::string(GRABLINE_CONTENT_DIR) + "/services/remote_config.json --prefs " +
+        dir.file("prefs.sqlite") + " --input " + dir.file("trip.json") + " --state-out " +
+        dir.file("state.json") + " --events-out " + dir.file("events.jsonl"));
     ASSERT_EQ(r.exit_code, 0) << r.output;
     const auto state = read_json(dir.file("state.json"));
     EXPECT_EQ(state["scene"], "MainMenu");

@@ -60,10 +60,11 @@ TEST(SolutionSoak, EveryStoredSolutionTenTimesInOneProcess) {
     }
     const double growth_mb =
         (static_cast<double>(after_last) - static_cast<double>(after_first)) / (1 << 20);
-    std::printf("soak: %d replays; heap in use %.1f MB after the first pass, %.1f MB after the "
-                "last: %+.2f MB over %d passes\n",
-                replays, after_first / double(1 << 20), after_last / double(1 << 20), growth_mb,
-                kPasses - 1);
+    std::printf(
+        "soak: %d replays; heap in use %.1f MB after the first pass, %.1f MB after the "
+        "last: %+.2f MB over %d passes\n",
+        replays, after_first / double(1 << 20), after_last / double(1 << 20), growth_mb,
+        kPasses - 1);
     RecordProperty("heap_growth_bytes", std::to_string(static_cast<long long>(after_last) -
                                                        static_cast<long long>(after_first)));
     // Caches fill in the first pass; after it a replay leaves nothing behind.

@@ -3,22 +3,15 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/anim/anim_system.hpp"
-#include "engine/audio/audio_system.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_loader.hpp"
-#include "engine/device/device_services.hpp"
 #include "engine/input/scripted_input.hpp"
-#include "engine/physics/physics_system.hpp"
-#include "engine/render/display.hpp"
 #include "engine/store/prefs.hpp"
-#include "engine/ui/event_system.hpp"
 #include "flow/game_manager.hpp"
 #include "flow/level_handler.hpp"
 #include "gameplay/rope.hpp"
-#include "platform/analytics.hpp"
-#include "register_components.hpp"
+#include "runtime_setup.hpp"
 
 namespace solver {
 namespace {
@@ -41,17 +34,8 @@ float hazard_clearance(const LevelLayout& layout, engine::Vec2 hand, engine::Vec
 }  // namespace
 
 bool LevelSession::prepare(const std::string& content_dir, std::string& error) {
-    static bool registered = false;
     g_content = content_dir;
-    if (!registered) {
-        registered = true;
-        engine::register_render_components();
-        engine::register_physics_components();
-        engine::register_audio_components();
-        engine::register_ui_components();
-        engine::register_anim_components();
-        game::register_components();
-    }
+    game::register_all_components();
     return engine::load_content_settings(content_dir, error);
 }
 
@@ -62,18 +46,10 @@ bool LevelSession::start_runtime(std::string& error) {
     rt_.reset();
     rt_ = std::make_unique<engine::Runtime>(1);
     rt_->set_prefs(engine::Prefs::in_memory());
-    auto order = engine::read_build_order(g_content, error);
-    if (!error.empty()) return false;
-    rt_->scenes().set_build_order(order);
-    engine::install_scene_loader(rt_->scenes(), g_content);
-    platform::Analytics::install(*rt_, std::nullopt);
-    engine::DisplayOptions display;
-    display.headless = true;
-    if (!engine::install_display(*rt_, display, error)) return false;
-    engine::install_device(*rt_, {}, true);
-    engine::install_audio(*rt_, true);
-    engine::install_ui(*rt_);
-    engine::install_physics(*rt_);
+    game::RuntimeOptions setup;
+    setup.engine.purpose = engine::RunPurpose::Headless;
+    setup.content_dir = g_content;
+    if (!game::setup_runtime(*rt_, setup, error)) return false;
     const engine::SceneEntry entry{std::filesystem::path(file_).stem().string(), file_};
     if (!rt_->load_scene_now(entry, 2, error)) {
         error = "cannot load the level: " + error;

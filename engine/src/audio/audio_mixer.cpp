@@ -105,6 +105,7 @@ VoiceId AudioMixer::play(const SoundClip& clip, float volume, bool loop) {
             log::error("cannot play {}: {}", clip.path(), Mix_GetError());
             return VoiceId::none;
         }
+        if (paused_) Mix_Pause(channel);  // started under a full-screen ad: heard after it
         voice.channel = channel;
     } else {
         if (voices_.size() >= static_cast<std::size_t>(AudioOutput::voice_limit)) {
@@ -171,7 +172,18 @@ float AudioMixer::volume(VoiceId id) const {
     return voice ? voice->volume : 0.0f;
 }
 
+void AudioMixer::set_paused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    if (!output_->audible()) return;
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
+}
+
 void AudioMixer::advance(float game_dt) {
+    if (paused_) return;
     if (!(game_dt >= 0) || !std::isfinite(game_dt)) {
         log::error("audio clock: ignoring a time step of {} s", game_dt);
         return;

@@ -51,6 +51,10 @@ class AudioMixer {
     /// The voice's volume, 0 when it is not playing.
     float volume(VoiceId voice) const;
 
+    /// While paused nothing is heard and the clock holds, so every voice picks up where it was.
+    void set_paused(bool paused);
+    bool paused() const { return paused_; }
+
     /// Moves the mixer's clock on by one step of game time (seconds).
     void advance(float game_dt);
     double clock_seconds() const { return clock_; }
@@ -74,6 +78,7 @@ class AudioMixer {
     std::vector<VoiceId> channel_owners_;  // which voice each channel plays, when audible
     std::uint64_t next_voice_ = 1;
     double clock_ = 0;
+    bool paused_ = false;
 };
 
 }  // namespace engine

@@ -32,6 +32,15 @@ void register_audio_components() {
     Registry::global().add<AudioSource>("AudioSource");
 }
 
+void set_audio_paused(Runtime& rt, bool paused) {
+    if (auto* m = rt.service<AudioMixer>()) m->set_paused(paused);
+}
+
+bool audio_paused(Runtime& rt) {
+    auto* m = rt.service<AudioMixer>();
+    return m && m->paused();
+}
+
 AudioMixer* current_mixer() {
     return Runtime::has_current() ? Runtime::current().service<AudioMixer>() : nullptr;
 }

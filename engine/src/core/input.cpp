@@ -18,6 +18,12 @@ void Input::begin_frame() {
     for (auto& t : touches_) t.phase = TouchPhase::stationary;
 }
 
+void Input::swallow_frame() {
+    went_down_ = held_ = went_up_ = false;
+    keys_.clear();
+    touches_.clear();
+}
+
 void Input::pointer_down(Vec2 screen) {
     pointer_ = screen;
     if (!held_) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace engine::physics {
 namespace {
@@ -25,7 +26,6 @@ struct Candidate {
     double fraction;  // where the line meets the skinned box: it orders the candidates
     double normal_x, normal_y;
     std::uint32_t shape_slot;
-    double point_x, point_y;  // the hit on the real box's surface
 
     /// Equal fractions are settled by slot, so the answer never depends on the tree's order.
     bool before(const Candidate& other) const {
@@ -40,29 +40,13 @@ std::optional<Candidate> hit_shape(const std::vector<ShapeSlot>& shapes, std::ui
                                    const Segment& segment, std::uint32_t mask) {
     const ShapeSlot& shape = shapes[slot];
     if ((shape.def.category_bits & mask) == 0) return std::nullopt;
-    const b2Transform& body = shape.fixture->GetBody()->GetTransform();
-    const OrientedBox box = world_box(shape, body, kLinecastSkin);
+    const OrientedBox box =
+        world_box(shape, shape.fixture->GetBody()->GetTransform(), kLinecastSkin);
     const auto entry =
         segment_enters_box(segment.from_x, segment.from_y, segment.delta_x, segment.delta_y, box);
     if (!entry) return std::nullopt;
     if ((1.0 - entry->fraction) * segment.length <= kLinecastEndTolerance) return std::nullopt;
-    Candidate hit{entry->fraction, entry->normal_x, entry->normal_y, slot, 0, 0};
-    // The skin decides whether and in which order boxes are hit; the point the caller gets lies
-    // on the real face, where the line enters the box itself. A line that only grazes the skin
-    // (an exact corner, a crack between boxes) gets the nearest point of the real box.
-    const OrientedBox real = world_box(shape, body, 0);
-    const auto exact =
-        segment_enters_box(segment.from_x, segment.from_y, segment.delta_x, segment.delta_y, real);
-    if (exact) {
-        hit.point_x = segment.from_x + exact->fraction * segment.delta_x;
-        hit.point_y = segment.from_y + exact->fraction * segment.delta_y;
-    } else {
-        const auto [x, y] = nearest_on_box(real, segment.from_x + entry->fraction * segment.delta_x,
-                                           segment.from_y + entry->fraction * segment.delta_y);
-        hit.point_x = x;
-        hit.point_y = y;
-    }
-    return hit;
+    return Candidate{entry->fraction, entry->normal_x, entry->normal_y, slot};
 }
 
 std::uint32_t slot_of_proxy(const b2BroadPhase& broad_phase, std::int32_t proxy_id) {
@@ -129,15 +113,30 @@ b2RayCastInput tree_input(const Segment& segment) {
     return input;
 }
 
+/// The hit on the real box's surface. The skin decides whether and in which order boxes are hit;
+/// the point the caller gets is where the line enters the box itself. A line that only grazes the
+/// skin (an exact corner, a crack between boxes) gets the nearest point of the real box.
+std::pair<double, double> real_face_point(const ShapeSlot& shape, const Segment& segment,
+                                          double skin_fraction) {
+    const OrientedBox real = world_box(shape, shape.fixture->GetBody()->GetTransform(), 0);
+    if (const auto exact = segment_enters_box(segment.from_x, segment.from_y, segment.delta_x,
+                                              segment.delta_y, real))
+        return {segment.from_x + exact->fraction * segment.delta_x,
+                segment.from_y + exact->fraction * segment.delta_y};
+    return nearest_on_box(real, segment.from_x + skin_fraction * segment.delta_x,
+                          segment.from_y + skin_fraction * segment.delta_y);
+}
+
 LinecastHit to_hit(const PhysicsWorld::Impl& world, const Segment& segment,
                    const Candidate& candidate) {
     const ShapeSlot& shape = world.shapes[candidate.shape_slot];
     LinecastHit hit;
-    hit.point = {static_cast<float>(candidate.point_x), static_cast<float>(candidate.point_y)};
+    const auto [x, y] = real_face_point(shape, segment, candidate.fraction);
+    hit.point = {static_cast<float>(x), static_cast<float>(y)};
     // The fraction of the reported point along the cast, so that point and fraction agree.
-    const double along = ((candidate.point_x - segment.from_x) * segment.delta_x +
-                          (candidate.point_y - segment.from_y) * segment.delta_y) /
-                         (segment.length * segment.length);
+    const double along =
+        ((x - segment.from_x) * segment.delta_x + (y - segment.from_y) * segment.delta_y) /
+        (segment.length * segment.length);
     hit.fraction = static_cast<float>(std::clamp(along, 0.0, 1.0));
     hit.normal = {static_cast<float>(candidate.normal_x), static_cast<float>(candidate.normal_y)};
     hit.shape_user = shape.def.user;

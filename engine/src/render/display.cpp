@@ -116,6 +116,10 @@ void set_overlay_pass(Runtime& rt, OverlayPass pass) {
     RenderSystem::of(rt).overlay = std::move(pass);
 }
 
+void add_overlay_pass(Runtime& rt, OverlayPass pass) {
+    if (pass) RenderSystem::of(rt).later_overlays.push_back(std::move(pass));
+}
+
 void register_render_components() {
     Registry& registry = Registry::global();
     registry.add<Camera>("Camera");

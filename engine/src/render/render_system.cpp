@@ -188,9 +188,13 @@ void RenderSystem::draw_frame(Runtime& rt) {
             Runtime::guarded(item.component, "drawing", [&] { draw(item); });
     }
     update_screen_size();
-    if (overlay) {
+    if (overlay || !later_overlays.empty()) {
         RendererOverlayPainter painter(*renderer, *textures);
-        Runtime::guarded(nullptr, "the overlay pass", [&] { overlay(painter); });
+        if (overlay) Runtime::guarded(nullptr, "the overlay pass", [&] { overlay(painter); });
+        for (const OverlayPass& pass : later_overlays) {
+            painter.set_clip(std::nullopt);
+            Runtime::guarded(nullptr, "an overlay pass", [&] { pass(painter); });
+        }
     }
 }
 

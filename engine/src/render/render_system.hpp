@@ -31,6 +31,7 @@ class RenderSystem {
     std::unique_ptr<TextureCache> textures;
     std::unique_ptr<sdl::EventPump> events;  // windows only
     OverlayPass overlay;
+    std::vector<OverlayPass> later_overlays;  // drawn over `overlay`, in the order added
     std::uint64_t frames_drawn = 0;
     bool drawing = true;  // off: the render phase only keeps Screen sized
 

@@ -12,7 +12,7 @@
 #include "engine/core/scene.hpp"
 #include "engine/device/device_services.hpp"
 #include "engine/render/resources.hpp"
-#include "register_components.hpp"
+#include "runtime_setup.hpp"
 
 namespace game::test {
 
@@ -69,14 +69,12 @@ LevelWorld::LevelWorld(LevelWorldOptions options) : rt(options.seed), options_(s
     previous_resources_root_ = engine::Resources::root();
     engine::Resources::set_root(sounds_.string());
 
-    // The state dump lists the components by their registered types.
-    register_components();
-    engine::DeviceOverrides device;
-    device.offline = options_.offline;
-    device.system_memory_mb = options_.system_memory_mb;
-    engine::install_device(rt, device, /*headless=*/true);
-    engine::install_audio(rt, /*headless=*/true);
-    analytics = &platform::Analytics::install(rt, std::nullopt);
+    RuntimeOptions setup;
+    setup.engine.device.offline = options_.offline;
+    setup.engine.device.system_memory_mb = options_.system_memory_mb;
+    std::string error;
+    if (!setup_runtime(rt, setup, error)) throw std::runtime_error("cannot set up: " + error);
+    analytics = platform::Analytics::local();
     network = &TestAdNetwork::install(rt);
 
     std::vector<engine::SceneEntry> order{{"Splash", "splash"}, {"MainMenu", "menu"}};

@@ -26,7 +26,7 @@
 #include "frontend/main_menu.hpp"
 #include "gameplay/lock_handler.hpp"
 #include "gameplay/setting_animation.hpp"
-#include "register_components.hpp"
+#include "runtime_setup.hpp"
 
 namespace game::test {
 namespace {
@@ -35,14 +35,7 @@ const std::string kContent = GRABLINE_CONTENT_DIR;
 
 class FrontendScenes : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        engine::register_render_components();
-        engine::register_physics_components();
-        engine::register_audio_components();
-        engine::register_ui_components();
-        engine::register_anim_components();
-        register_components();
-    }
+    static void SetUpTestSuite() { register_all_components(); }
 
     std::unique_ptr<engine::Scene> load(const std::string& file, const std::string& name,
                                         int index) {

@@ -27,6 +27,7 @@
 #include "platform/analytics.hpp"
 #include "platform/screen_info.hpp"
 #include "platform/url_opener.hpp"
+#include "runtime_setup.hpp"
 #include "services/ads_manager.hpp"
 
 namespace game::test {
@@ -60,10 +61,10 @@ class FrontendTest : public ::testing::Test {
         engine::Resources::set_root(std::string(GRABLINE_CONTENT_DIR) + "/resources");
         reset_front_end_state();
 
+        std::string error;
+        ASSERT_TRUE(setup_runtime(rt, {}, error)) << error;
         set_device_memory(4096);
-        engine::install_audio(rt, /*headless=*/true);
-        engine::install_ui(rt);
-        analytics = &platform::Analytics::install(rt, std::nullopt);
+        analytics = platform::Analytics::local();
 
         std::vector<engine::SceneEntry> order{{"Splash", "splash"}, {"MainMenu", "menu"}};
         for (int level = 1; level <= 100; ++level)

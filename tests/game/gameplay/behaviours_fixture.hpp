@@ -17,6 +17,8 @@
 #include <engine/ui/canvas.hpp>
 #include <engine/ui/event_system.hpp>
 
+#include "runtime_setup.hpp"
+
 namespace game::test {
 
 /// Puts the screen size back after a test that changed it (the size is shared by the run).
@@ -55,7 +57,8 @@ class BehavioursFixture : public ::testing::Test {
             pending_ = nullptr;
             events(r.input());
         });
-        engine::install_ui(rt);
+        std::string error;
+        if (!setup_runtime(rt, {}, error)) ADD_FAILURE() << error;
     }
 
     engine::Scene& scene() { return *rt.scenes().active(); }

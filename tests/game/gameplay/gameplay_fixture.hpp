@@ -31,9 +31,9 @@
 #include "flow/level_handler.hpp"
 #include "flow/stored_keys.hpp"
 #include "frontend/main_menu.hpp"
-#include "gameplay/register_gameplay.hpp"
 #include "gameplay/reset_transform.hpp"
 #include "gameplay/rope.hpp"
+#include "runtime_setup.hpp"
 
 namespace game::test {
 
@@ -132,10 +132,8 @@ class RopeLevel : public ::testing::Test {
     static constexpr const char* kOpenOnlyId = "gp-open-only";
 
     void SetUp() override {
-        engine::register_physics_components();
-        register_gameplay_components();
-        engine::install_physics(rt);
-        engine::install_audio(rt, /*headless=*/true);
+        std::string error;
+        ASSERT_TRUE(setup_runtime(rt, {}, error)) << error;
         set_device_memory(4096);
         resources.add_sprite(std::string("OpenHands/") + kBothHandsId, 100);
         resources.add_sprite(std::string("CloseHands/") + kBothHandsId, 120);

@@ -17,6 +17,7 @@
 #include "engine/store/prefs.hpp"
 #include "platform/analytics.hpp"
 #include "platform/services.hpp"
+#include "runtime_setup.hpp"
 
 namespace game::test {
 
@@ -50,18 +51,22 @@ struct ServicesWorld {
     engine::Runtime rt{7};
     platform::LocalAnalytics* analytics = nullptr;
 
+    /// `content_dir` and `purpose` as for game::setup_runtime (none: scenes come from code).
     ServicesWorld(const std::string& store_path, platform::ServiceOptions options,
-                  ServicesDevice device = ServicesDevice()) {
+                  ServicesDevice device = ServicesDevice(), std::string content_dir = "",
+                  engine::RunPurpose purpose = engine::RunPurpose::Test) {
         std::string error;
         rt.set_prefs(engine::Prefs::open(store_path, &error));
-        engine::DeviceOverrides overrides;
-        overrides.system_memory_mb = device.memory_mb;
-        overrides.model = device.model;
-        overrides.offline = device.offline;
-        engine::install_device(rt, overrides, true);
-        analytics = &platform::Analytics::install(rt, std::nullopt);
+        game::RuntimeOptions setup;
+        setup.engine.purpose = purpose;
+        setup.content_dir = std::move(content_dir);
+        setup.engine.device.system_memory_mb = device.memory_mb;
+        setup.engine.device.model = device.model;
+        setup.engine.device.offline = device.offline;
         options.offline = device.offline;
-        if (!platform::install_services(rt, options, error)) ADD_FAILURE() << error;
+        setup.services = options;
+        if (!game::setup_runtime(rt, setup, error)) ADD_FAILURE() << error;
+        analytics = platform::Analytics::local();
         rt.activate_scene(std::make_unique<engine::Scene>("Splash", 0));
     }
     ~ServicesWorld() { rt.prefs().Save(); }

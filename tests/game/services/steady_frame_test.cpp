@@ -85,30 +85,17 @@ namespace game::test {
 namespace {
 
 TEST(ServicesSteadyFrame, AllocatesNothingTakesNoLockAndCallsNoService) {
-    engine::register_render_components();
-    engine::register_physics_components();
-    engine::register_audio_components();
-    engine::register_ui_components();
-    engine::register_anim_components();
-    register_components();
     ServicesFolder folder("steady");
     const std::string source = folder.path("remote.json");
     std::ofstream(source) << R"({"min_revenue_value": "0.2", "Ads_Handler": ""})";
     platform::ServiceOptions options;
     options.remote_config = source;
     options.consent_region = platform::ConsentRegion::EEA;
-    ServicesWorld world(folder.path("prefs.sqlite"), options);
+    ServicesWorld world(folder.path("prefs.sqlite"), options, ServicesDevice(),
+                        GRABLINE_CONTENT_DIR, engine::RunPurpose::Headless);
     engine::Runtime& rt = world.rt;
     std::string error;
-    engine::DisplayOptions display;
-    display.headless = true;
-    ASSERT_TRUE(engine::install_display(rt, display, error)) << error;
-    engine::install_ui(rt);
-    engine::install_physics(rt);
-    ASSERT_TRUE(engine::load_content_settings(GRABLINE_CONTENT_DIR, error)) << error;
-    auto order = engine::read_build_order(GRABLINE_CONTENT_DIR, error);
-    rt.scenes().set_build_order(order);
-    engine::install_scene_loader(rt.scenes(), GRABLINE_CONTENT_DIR);
+    const auto& order = rt.scenes().build_order();
 
     // The splash's services, then a level.
     auto& services = world.object("Services");

@@ -1,6 +1,7 @@
 #pragma once
 // An ad network for tests: it fills interstitial loads when told to, on the next frame as a real
-// network would, and lets the test raise the ads' events.
+// network would, and lets the test raise the ads' events. The other kinds never fill (the
+// house network's tests cover them).
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,7 @@ class TestInterstitial : public platform::InterstitialAd {
     }
 };
 
-class TestAdNetwork : public platform::AdNetwork {
+class TestAdNetwork : public platform::NoAdNetwork {
   public:
     /// Loads succeed while set; otherwise they fail with an error.
     bool fill = true;

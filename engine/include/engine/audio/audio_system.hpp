@@ -7,5 +7,8 @@ class Runtime;
 
 void install_audio(Runtime& rt, bool headless);
 void register_audio_components();
+/// Pauses every sound of the run, or lets them go on (a full-screen ad holds them).
+void set_audio_paused(Runtime& rt, bool paused);
+bool audio_paused(Runtime& rt);
 
 }  // namespace engine

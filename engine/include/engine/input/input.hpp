@@ -53,6 +53,9 @@ class Input {
     void pointer_up(Vec2 screen);
     void touch_event(int finger_id, TouchPhase phase, Vec2 screen);
     void key_down(std::string name) { keys_.push_back(std::move(name)); }
+    /// Takes this frame's pointer, touches and keys away from everything that reads them after
+    /// (a full-screen ad that holds them); a press under way is let go.
+    void swallow_frame();
 
   private:
     Touch* find_touch(int finger_id);

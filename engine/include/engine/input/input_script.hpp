@@ -11,10 +11,12 @@
 // a touch may name its finger ("finger": 1, default 0) for multi-touch. A held pointer is also
 // touch 0 while no touch is down, as the mouse is on the desktop (see Input). A clock event moves
 // the calendar only (see engine/core/calendar_clock.hpp): a sign, then Nd, Nh, Nm, Ns in that
-// order. A press names a button by its object path, looked up in the active scene, then in the
-// one that survives scene changes ("[persistent]/..." looks only there): the pointer goes down
-// at the centre of the button as drawn in that frame and up in the next, so whatever is drawn
-// over the button takes it.
+// order. Events are listed in frame order (one listed before the frame of the event above it
+// is refused); events of one frame take effect in their written order. A press names a button
+// by its object path, looked up in the active scene, then in the one that survives scene
+// changes ("[persistent]/..." looks only there): the pointer goes down at the centre of the
+// button as drawn in that frame and up in the next, so whatever is drawn over the button takes
+// it.
 #include "engine/input/input.hpp"
 #include "engine/math/vec.hpp"
 
@@ -98,7 +100,7 @@ class InputScript {
 /// `source_name`, the JSON path of the faulty value (e.g. "/3/pointer") and the reason.
 std::optional<InputScript> parse_input_script(std::string_view text, std::string_view source_name,
                                               std::string* error);
-/// Reads and parses a script file; errors name the file.
+/// Reads and parses a script file (a regular file of at most 16 MB); errors name the file.
 std::optional<InputScript> load_input_script(const std::string& path, std::string* error);
 
 /// The script text for `events`, which parse_input_script reads back to the same events.

@@ -46,5 +46,8 @@ using OverlayPass = std::function<void(OverlayPainter&)>;
 /// Replaces any earlier pass; an empty function removes it. May be set before or after
 /// install_display; nothing runs it in a headless run without an off-screen surface.
 void set_overlay_pass(Runtime& rt, OverlayPass pass);
+/// A pass drawn over the one above and over every pass added before it (full-screen ads over
+/// the canvases). Passes added stay for the runtime's life.
+void add_overlay_pass(Runtime& rt, OverlayPass pass);
 
 }  // namespace engine

@@ -69,6 +69,8 @@ class Prefs {
     };
     std::vector<Entry> entries() const;  // sorted by key
     const std::string& path() const { return path_; }
+    /// A store that lives in memory only (no file to share with the services' tables).
+    bool in_memory_only() const { return database_ == nullptr; }
 
   private:
     using Value = std::variant<int32_t, float, std::string>;
