@@ -5,7 +5,7 @@ ARGS ?=
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps play test bench fuzz soak format field-docs build-dev build-release build-game clean
+.PHONY: deps play test bench package fuzz soak format field-docs build-dev build-release build-game clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -35,8 +35,13 @@ play: build-game
 test: build-dev
 	@ctest --preset dev -j $(JOBS)
 
+# Every goal figure beside its anchor, in one table (docs/performance.md says how to read it).
 bench: build-release
-	@for b in build/release/bench/bench_*; do echo "== $$b"; "$$b"; done
+	@python3 bench/run_all.py build/release
+
+# The game as a player gets it, in build/package/, with its size and each part's share.
+package: build-release
+	@bash scripts/package.sh build/release
 
 # Each libFuzzer target for FUZZ_SECONDS (side by side, one core each), built with clang.
 fuzz: deps

@@ -1,4 +1,7 @@
-// How long the rope mesh and a typical off-screen frame take with the software renderer.
+// How long the rope mesh and off-screen frames take with the software renderer: a few shapes
+// and a text alone, and a whole frame of a real level (its background, walls, hand, bent rope
+// and interface) as a window draws it.
+#include "level_bench.hpp"
 #include "render/polyline_mesh.hpp"
 #include "render/renderer.hpp"
 
@@ -35,7 +38,7 @@ void BM_PolylineMesh(benchmark::State& state) {
 }
 BENCHMARK(BM_PolylineMesh)->Args({64, 1})->Args({64, 0})->Args({256, 1});
 
-void BM_OffscreenFrame(benchmark::State& state) {
+void BM_OffscreenShapes(benchmark::State& state) {
     auto r = Renderer::create_offscreen(540, 960, nullptr);
     if (!r) {
         state.SkipWithError("no off-screen renderer");
@@ -51,6 +54,25 @@ void BM_OffscreenFrame(benchmark::State& state) {
         r->draw_text("Level 12", {0, 6}, 0.8f, {1, 1, 1, 1}, TextAlign::center);
         r->present();
     }
+}
+BENCHMARK(BM_OffscreenShapes)->Unit(benchmark::kMillisecond);
+
+// The rope benchmark level (level_bench.hpp), every frame run and drawn into a 540x960 surface.
+void BM_OffscreenFrame(benchmark::State& state) {
+    bench::LevelBench level;
+    std::string error;
+    if (!level.start(/*drawn=*/true, error)) {
+        state.SkipWithError(("cannot start the level: " + error).c_str());
+        return;
+    }
+    bench::BendCounter bends;
+    for (auto _ : state) {
+        level.frame();
+        bends.after_frame();
+    }
+    const double sweeps = static_cast<double>(state.iterations()) / bench::LevelBench::kSweepFrames;
+    if (sweeps >= 2 && bends.wraps() == 0)
+        state.SkipWithError("the rope never bent: the frames drew a straight rope");
 }
 BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,8 @@
-// The rope's per-frame step in a level of 40 walls with a rope bent 6 times: drawing the path,
-// the wrap cast (the newest bend is in sight) and the unwrap cast (a wall hides the bend before
-// it), the input checks and the swipe test.
+// The rope's per-frame step in a level of 40 walls while the hand sweeps to and fro past a wall:
+// each sweep wraps the rope round the wall's corner (a cast that hits, a bend added) and
+// unwraps it on the way back (the bend before is in sight again), besides drawing the path,
+// the input checks and the swipe test. The scene holds only the walls, the line and the hand,
+// so the frame around the rope costs little.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -25,7 +27,6 @@ constexpr int kWallLayer = 8;
 struct WrappedLevel {
     engine::Runtime rt{1};
     game::Rope* rope = nullptr;
-    std::vector<Vec3> path;
 
     WrappedLevel() {
         engine::install_physics(rt);
@@ -41,8 +42,7 @@ struct WrappedLevel {
         engine::GameObject& line = scene->create_object("Line");
         auto& renderer = line.add_component<engine::LineRenderer>();
         engine::GameObject& hand = scene->create_object("Hand");
-        const Vec3 hand_point{6, 5, 0};
-        hand.transform().set_position(hand_point);
+        hand.transform().set_position(sweep_at(0));
         hand.create_child("Visual")
             .create_child("Holder")
             .create_child("Sprite")
@@ -55,32 +55,42 @@ struct WrappedLevel {
         rope = static_cast<game::Rope*>(&hand.attach(std::move(owned)));
         rt.activate_scene(std::move(scene));
         rt.run_frame(1.0f / 60);
-
-        // Anchor, six bends, tail. The hand sees the newest bend; the wall at (5, -4) hides the
-        // one before it.
-        path = {{0, 0, 0},     {-6, -5, 0}, {-6, 5, 0}, {0, 5.5f, 0},
-                {3, -5.5f, 0}, {5, -5, 0},  {2, 5, 0},  hand_point};
-        rope->set_ropePositions(path);
+        rope->set_ropePositions({{0, 0, 0}, sweep_at(0)});
+        this->hand = &hand;
     }
 
-    bool steady() const {
-        return !engine::Physics::Linecast(path.back(), path[6], rope->collMask) &&
-               engine::Physics::Linecast(path.back(), path[5], rope->collMask);
+    /// Along y = -5 from below the anchor to x = 2.5 and back: the line to the anchor crosses
+    /// the walls at (1, -2) and (1, -4) on the way.
+    static Vec3 sweep_at(long step) {
+        const float t = static_cast<float>(step % kSweepSteps) / kSweepSteps;
+        const float x = 2.5f * (t < 0.5f ? 2 * t : 2 - 2 * t);
+        return {x, -5, 0};
     }
+
+    static constexpr long kSweepSteps = 120;
+    engine::GameObject* hand = nullptr;
 };
 
 void BM_RopeFrameStep(benchmark::State& state) {
     WrappedLevel level;
-    if (!level.steady()) {
-        state.SkipWithError("the level does not hold the rope still: check the wall layout");
-        return;
-    }
+    long step = 0;
+    long wraps = 0, unwraps = 0;
+    std::size_t points = level.rope->ropePositions().size();
     for (auto _ : state) {
-        level.rope->Update();
+        level.hand->transform().set_position(WrappedLevel::sweep_at(++step));
+        // A whole frame, so the one-frame wait after each new bend ends as in play.
+        level.rt.run_frame(1.0f / 60);
+        const std::size_t now = level.rope->ropePositions().size();
+        wraps += now > points;
+        unwraps += now < points;
+        points = now;
         benchmark::DoNotOptimize(level.rope->ropePositions().data());
     }
-    if (level.rope->ropePositions() != level.path)
-        state.SkipWithError("the path changed during the run");
+    const double sweeps = static_cast<double>(step) / WrappedLevel::kSweepSteps;
+    if (sweeps >= 1 && (wraps == 0 || unwraps == 0))
+        state.SkipWithError("the sweep neither wraps nor unwraps: check the wall layout");
+    state.counters["wraps_per_sweep"] = sweeps > 0 ? static_cast<double>(wraps) / sweeps : 0;
+    state.counters["unwraps_per_sweep"] = sweeps > 0 ? static_cast<double>(unwraps) / sweeps : 0;
 }
 BENCHMARK(BM_RopeFrameStep);
 

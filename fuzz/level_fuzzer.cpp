@@ -5,21 +5,14 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/anim/anim_system.hpp"
-#include "engine/audio/audio_system.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/scene_loader.hpp"
-#include "engine/device/device_services.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/input/scripted_input.hpp"
-#include "engine/physics/physics_system.hpp"
-#include "engine/render/display.hpp"
 #include "engine/store/prefs.hpp"
-#include "engine/ui/event_system.hpp"
-#include "platform/analytics.hpp"
-#include "register_components.hpp"
+#include "runtime_setup.hpp"
 #include "scene/json_file.hpp"
 
 namespace {
@@ -27,12 +20,7 @@ namespace {
 const std::string kContent = GRABLINE_CONTENT_DIR;
 
 bool set_up_once() {
-    engine::register_render_components();
-    engine::register_physics_components();
-    engine::register_audio_components();
-    engine::register_ui_components();
-    engine::register_anim_components();
-    game::register_components();
+    game::register_all_components();
     std::string error;
     return engine::load_content_settings(kContent, error);
 }
@@ -40,17 +28,11 @@ bool set_up_once() {
 void play_briefly(std::unique_ptr<engine::Scene> scene) {
     engine::Runtime rt(1);
     rt.set_prefs(engine::Prefs::in_memory());
+    game::RuntimeOptions setup;
+    setup.engine.purpose = engine::RunPurpose::Headless;
+    setup.content_dir = kContent;
     std::string error;
-    rt.scenes().set_build_order(engine::read_build_order(kContent, error));
-    engine::install_scene_loader(rt.scenes(), kContent);
-    platform::Analytics::install(rt, std::nullopt);
-    engine::DisplayOptions display;
-    display.headless = true;
-    if (!engine::install_display(rt, display, error)) return;
-    engine::install_device(rt, {}, true);
-    engine::install_audio(rt, true);
-    engine::install_ui(rt);
-    engine::install_physics(rt);
+    if (!game::setup_runtime(rt, setup, error)) return;
     rt.activate_scene(std::move(scene));
     // Down on the hand's usual start, then out across the field.
     engine::install_scripted_input(

@@ -31,13 +31,27 @@ class SwipeEvent {
     /// Calls the handlers in subscription order. A handler may (un)subscribe while it runs:
     /// the call goes to the handlers present when raising began.
     void raise(SwipeDirection direction) const {
-        const auto snapshot = handlers_;
-        for (const auto& [token, handler] : snapshot) handler(direction);
+        if (raising_) {
+            // Raised again from a handler: the outer call's copy is in use.
+            const auto snapshot = handlers_;
+            for (const auto& [token, handler] : snapshot) handler(direction);
+            return;
+        }
+        // The copy reuses its room from the last swipe, so a swipe in play allocates nothing.
+        snapshot_.assign(handlers_.begin(), handlers_.end());
+        raising_ = true;
+        struct Done {
+            const SwipeEvent& event;
+            ~Done() { event.raising_ = false; }
+        } done{*this};
+        for (const auto& [token, handler] : snapshot_) handler(direction);
     }
     std::size_t handler_count() const { return handlers_.size(); }
 
   private:
     std::vector<std::pair<Token, Handler>> handlers_;
+    mutable std::vector<std::pair<Token, Handler>> snapshot_;
+    mutable bool raising_ = false;
     Token next_token_ = 0;
 };
 

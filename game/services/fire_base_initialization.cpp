@@ -27,7 +27,10 @@ constexpr int kMinimumMemoryMb = 1200;  // this much or less: the services stay 
 }  // namespace
 
 void FireBaseInitialization::describe(engine::TypeBuilder<FireBaseInitialization>& t) {
-    t.setting("ShowDebugLogs", &FireBaseInitialization::ShowDebugLogs)
+    // The services' app instance by its name; empty before the dependency check passed.
+    t.state("app",
+            [](const FireBaseInitialization& f) { return f.app ? f.app->name : std::string(); })
+        .setting("ShowDebugLogs", &FireBaseInitialization::ShowDebugLogs)
         .setting("minRevenueValue", &FireBaseInitialization::minRevenueValue)
         .state("isDataFetched", &FireBaseInitialization::isDataFetched)
         .state("oneRequest", &FireBaseInitialization::oneRequest)

@@ -31,6 +31,18 @@ TEST(ServicesCommandLine, TheBundledConfigurationIsAppliedOnTheSecondRead) {
     // The services' tables are not the game's keys.
     const auto state = read_json(dir.file("state.json"));
     EXPECT_FALSE(state["prefs"].contains("Ads_Handler"));
+    const auto& report = state["report"];
+    const auto& ads = report["adsManager"]["[persistent]/Services"];
+    EXPECT_EQ(ads["isDataFetched"], true);
+    EXPECT_EQ(ads["RequestOnce"], false) << "raised by the application, taken by the ad manager";
+    EXPECT_EQ(ads["BannerAdID"], "grabline-banner-bottom");
+    EXPECT_EQ(ads["interstitialWinFrequency"], 3);
+    EXPECT_EQ(report["AppOpenAdManager"]["[persistent]/Services"]["isAppOpenEnabled"], true);
+    const auto& fire = report["FireBaseInitialization"];
+    EXPECT_EQ(fire["[persistent]/Services"]["isDataFetched"], true);
+    EXPECT_EQ(fire["[persistent]/Services"]["oneRequest"], false);
+    EXPECT_DOUBLE_EQ(fire["[persistent]/Services"]["minRevenueValue"].get<double>(), 0.25);
+    EXPECT_EQ(fire["static"]["CanFireBase"], true);
 
     // Without a source the next run applies what the first one kept, and nothing fails loudly.
     const auto second = run_grabline(splash_run(dir, ""));
@@ -69,6 +81,19 @@ TEST(ServicesCommandLine, AFailedDependencyCheckIsLogged) {
               std::string::npos)
         << run.output;
     EXPECT_EQ(run.output.find("RemoteConfig configured and ready!"), std::string::npos);
+    const auto state = read_json(dir.file("state.json"));
+    EXPECT_EQ(state["report"]["FireBaseInitialization"]["[persistent]/Services"]["app"], "");
+    EXPECT_EQ(state["report"]["adsManager"]["[persistent]/Services"]["isDataFetched"], false);
+}
+
+TEST(ServicesCommandLine, TheGateStaysClosedUntilThePrivacyNoticeIsAccepted) {
+    TempDir dir;
+    const auto run = run_grabline(splash_run(dir, ""));
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(read_json(dir.file(
+                  "state.json"))["objects"]["[persistent]/Services/InAppHandler"]["active"],
+              false)
+        << "a brand-new player has not accepted the notice yet";
 }
 
 TEST(ServicesCommandLine, MalformedServiceOptionsAreRefused) {

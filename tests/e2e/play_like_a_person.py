@@ -65,9 +65,12 @@ class Game:
         # moment can refuse the first connection; the game says so and ends, and is started again.
         for attempt in range(3):
             self.log = open(os.path.join(self.work, "game%d.log" % run), "w")
+            # No ad fills: a bottom banner would lift the screens away from the taps planned
+            # here on the whole screen (the ads are played by tests/app/ads_command_line_test).
             self.proc = subprocess.Popen(
                 [self.binary, "--prefs", self.prefs, "--events-out", self.events, "--state-out",
-                 self.state], env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
+                 self.state, "--ads", "nofill"], env=self.env, stdout=self.log,
+                stderr=subprocess.STDOUT)
             self.window = None
             deadline = time.monotonic() + WAIT_LIMIT
             while time.monotonic() < deadline and self.proc.poll() is None:
@@ -150,6 +153,21 @@ class Game:
             return False
         return all(abs(a - b) <= tolerance for a, b in zip(self.pixel(image, x, y), colour))
 
+    def find_in(self, image, colour, centre, radius, tolerance=30):
+        """A pixel within `radius` of `centre` that shows `colour` (x, y), or None."""
+        if not image:
+            return None
+        w, h, _ = image
+        cx, cy = centre
+        for y in range(max(0, cy - radius), min(h, cy + radius + 1), 2):
+            for x in range(max(0, cx - radius), min(w, cx + radius + 1), 2):
+                if all(abs(a - b) <= tolerance for a, b in zip(self.pixel(image, x, y), colour)):
+                    return x, y
+        return None
+
+    def finds(self, colour, centre, radius, tolerance=30):
+        return self.find_in(self.capture(), colour, centre, radius, tolerance)
+
     def screenshot(self, name):
         self.shot_count += 1
         path = os.path.join(self.shots, "%02d_%s.png" % (self.shot_count, name))
@@ -161,7 +179,7 @@ class Game:
     def tap(self, x, y):
         self.xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
 
-    def drag(self, points, steps_per_leg=12, hold_until=None):
+    def drag(self, points, steps_per_leg=12, hold_until=None, release=True):
         """Press on the first point, move in small steps through the others, and release, once
         hold_until() holds when it is given: the finger stays down until the hand has got there.
         A press the game did not take (the hand still sits where it was) is tried again, as a
@@ -184,7 +202,20 @@ class Game:
             fail("the hand never followed a drag from %s" % (points[0],))
         if hold_until:
             self.wait_for("the end of the drag", hold_until)
-        self.xdotool("mouseup", "1")
+        if release:
+            self.xdotool("mouseup", "1")
+
+    def drag_on(self, points, steps_per_leg=12, hold_until=None):
+        """Goes on with a drag whose press is still held: moves through `points`, and waits for
+        hold_until() if given. The finger stays down."""
+        for (ax, ay), (bx, by) in zip(points, points[1:]):
+            for i in range(1, steps_per_leg + 1):
+                t = i / steps_per_leg
+                self.xdotool("mousemove", "--window", self.window, str(round(ax + (bx - ax) * t)),
+                             str(round(ay + (by - ay) * t)))
+                time.sleep(0.016)  # the finger's pace
+        if hold_until:
+            self.wait_for("the hand to follow", hold_until)
 
     def key(self, name):
         self.xdotool("key", "--window", self.window, name)
@@ -276,6 +307,29 @@ def play(game, content):
     game.screenshot("level1_won")
     game.wait_event("level_started_2", lambda: game.tap(*next_button))
 
+    # Level 2: the wall stops the hand, and the rope bends on the wall's end.
+    skin, rope = (255, 210, 168), hex_colour("#f2c14e")
+    hand2, _ = level_layout(content, 2)
+    game.drag([world_to_window(*hand2[:2]), world_to_window(0, 4.5)], release=False,
+              hold_until=lambda: game.finds(skin, world_to_window(0, 1.35), 14))
+    image = game.capture()
+    if game.find_in(image, skin, world_to_window(0, 3.6), 20):
+        fail("the hand went through the wall")
+    # Up past the wall's end, short of the goal: the rope from the anchor meets the wall.
+    game.drag_on([world_to_window(0, 1.3), world_to_window(1.9, 1.3), world_to_window(1.5, 3.4)],
+                 hold_until=lambda: game.finds(skin, world_to_window(1.5, 3.4), 14))
+    game.screenshot("level2_rope_on_the_wall")
+    # Past the wall's end the rope runs from its bend to the hand, not straight from the anchor.
+    if not game.finds(rope, world_to_window(1.28, 2.5), 8):
+        fail("the rope does not bend on the wall's end")
+    if game.finds(rope, world_to_window(0.71, 1.6), 4):
+        fail("the rope runs through the wall")
+    game.xdotool("mouseup", "1")
+    starts = game.event_names().count("level_started_2")
+    restart = canvas_to_window(-430, -110, top=True)
+    game.wait_for("level 2 again", lambda: game.event_names().count("level_started_2") > starts,
+                  lambda: game.tap(*restart))
+
     # Level 2: the rope swung into the hazard loses it; the loss effect shows at once.
     with open(os.path.join(os.path.dirname(__file__), "..", "data", "e2e",
                            "lose_rope_level02.json")) as f:
@@ -292,10 +346,11 @@ def play(game, content):
 
     # Home opens the grid; Escape goes back to the menu's own page.
     first_level = canvas_to_window(-325, 280)
-    game.wait_for("the level grid", lambda: game.shows(*first_level, hex_colour("#5a67d8"), 50))
+    # A bottom banner may lift the safe area a little: look near the button, not on one pixel.
+    game.wait_for("the level grid", lambda: game.finds(hex_colour("#5a67d8"), first_level, 60, 40))
     game.screenshot("grid")
     game.key("Escape")
-    game.wait_for("the menu", lambda: game.shows(*play_button, hex_colour("#48bb78"), 60))
+    game.wait_for("the menu", lambda: game.finds(hex_colour("#48bb78"), play_button, 60, 50))
     game.screenshot("menu")
 
     # Settings: sound and vibration switched, music left.
@@ -322,9 +377,9 @@ def play(game, content):
     game.key("Escape")
     game.wait_for("the settings to close", lambda: not game.shows(*sound, on, 40) and not game.shows(*sound, off, 40))
     game.key("Escape")
-    game.wait_for("the quit question", lambda: game.shows(*quit_button, hex_colour("#e53e3e"), 60))
+    game.wait_for("the quit question", lambda: game.finds(hex_colour("#e53e3e"), quit_button, 60, 50))
     game.screenshot("quit_question")
-    game.tap(*quit_button)
+    game.tap(*game.finds(hex_colour("#e53e3e"), quit_button, 60, 50))
     first = game.wait_exit()
     want = {"Sound": 0 if sound_was_on else 1, "Vibrate": 0 if vibrate_was_on else 1}
     for key, value in want.items():
@@ -338,11 +393,11 @@ def play(game, content):
     game.start(2)
     game.wait_for("the menu after the restart",
                   lambda: game.event_names().count("main_menu_screen") > menus_before)
-    game.wait_for("the menu", lambda: game.shows(*play_button, hex_colour("#48bb78"), 60))
+    game.wait_for("the menu", lambda: game.finds(hex_colour("#48bb78"), play_button, 60, 50))
     game.screenshot("menu_after_restart")
     game.key("Escape")
-    game.wait_for("the quit question", lambda: game.shows(*quit_button, hex_colour("#e53e3e"), 60))
-    game.tap(*quit_button)
+    game.wait_for("the quit question", lambda: game.finds(hex_colour("#e53e3e"), quit_button, 60, 50))
+    game.tap(*game.finds(hex_colour("#e53e3e"), quit_button, 60, 50))
     second = game.wait_exit()
     menu = second["report"]["MainMenu"]["static"]
     if menu["Sound"] != bool(want["Sound"]) or menu["Vibration"] != bool(want["Vibrate"]):

@@ -28,7 +28,57 @@ WALL = 0.4  # thickness of inner walls
 GOALS = ["goal", "goal_coin", "goal_gem", "goal_key", "goal_star"]
 HAZARDS = ["hazard", "hazard_spikes", "hazard_mine", "hazard_saw", "hazard_shock"]
 BACKGROUNDS = ["Level/bg_night", "Level/bg_dusk", "Level/bg_mint"]
-HAND_HALF = 0.45  # half the side of the hand's collider
+PREFAB = os.path.join(ROOT, "content", "prefabs", "level.json")
+SOLUTIONS = os.path.join(ROOT, "content", "levels", "solutions")
+
+
+def prefab_object(path):
+    """The object at `path` ("Gameplay/Hand") of the level prefab."""
+    with open(PREFAB) as f:
+        objects = json.load(f)["objects"]
+    found = None
+    for name in path.split("/"):
+        found = next(o for o in objects if o.get("name") == name)
+        objects = found.get("children", [])
+    return found
+
+
+def hand_half_size():
+    """Half the side of the hand's collider, as the prefab sets it (the solver reads the same)."""
+    hand = prefab_object("Gameplay/Hand")
+    box = next(c for c in hand["components"] if c["type"] == "BoxCollider")
+    scale = hand.get("transform", {}).get("scale", [1, 1, 1])
+    return box["size"][0] * scale[0] / 2
+
+
+HAND_HALF = hand_half_size()
+# The objects a level hides when it ends, as the prefab lists them; a tutorial line joins them.
+PREFAB_GAMEPLAY = next(c for c in prefab_object("LevelHandler")["components"]
+                       if c["type"] == "LevelHandler")["GamePlay"]
+
+
+def solved_route(number):
+    """The winning drag the solver stored for the level, as the points where it turns (from the
+    hand to the goal); None before the level has been solved."""
+    path = os.path.join(SOLUTIONS, f"level{number:02d}.json")
+    if not os.path.exists(path):
+        return None
+    with open(path) as f:
+        events = json.load(f)
+    points = [e["world"][:2] for e in events if e.get("pointer") in ("down", "move") and "world" in e]
+    if len(points) < 2:
+        return None
+    route = [points[0]]
+    for p, q in zip(points[1:], points[2:]):
+        a, b = route[-1], p
+        # keep a point where the drag turns by more than a few degrees
+        d1 = math.atan2(b[1] - a[1], b[0] - a[0])
+        d2 = math.atan2(q[1] - b[1], q[0] - b[0])
+        turn = abs((d2 - d1 + math.pi) % (2 * math.pi) - math.pi)
+        if turn > math.radians(4) and math.dist(a, b) > 0.05:
+            route.append(p)
+    route.append(points[-1])
+    return [[round(x, 2), round(y, 2), 0] for x, y in route]
 
 
 def background_of(number):
@@ -243,13 +293,19 @@ def level_scene(level):
         "prefab": "prefabs/level.json",
         "overrides": {
             "Background": {"SpriteRenderer": {"spritePath": level.background}},
-            "LevelHandler": {"LevelHandler": {"Level": n, "LevelName": name}},
+            "LevelHandler": {"LevelHandler": {"Level": n, "LevelName": name,
+                                              **({"GamePlay": PREFAB_GAMEPLAY + ["Tutorial"]}
+                                                 if level.tutorial else {})}},
             "Gameplay/Hand": {
                 "transform": {"position": [round(level.hand[0], 2), round(level.hand[1], 2)]},
                 "Rope": {"speed": speed, "minCollisionDistance": 0.12, "collMask": ["Walls", "Hazards"]},
             },
         },
     }]
+    route = solved_route(n)
+    # A stored drag that starts elsewhere belongs to an older layout: no route until it is solved.
+    if route and math.dist(route[0][:2], level.hand) < 0.05:
+        objects[0]["overrides"]["Gameplay/HintRoute"] = {"HintRoute": {"points": route}}
     bx = level.border_x + WALL / 2
     border = [("Left", -bx, 0, WALL, 2 * INNER_Y + 2 * WALL), ("Right", bx, 0, WALL, 2 * INNER_Y + 2 * WALL),
               ("Top", 0, INNER_Y + WALL / 2, 2 * bx + WALL, WALL), ("Bottom", 0, -INNER_Y - WALL / 2, 2 * bx + WALL, WALL)]
@@ -303,8 +359,8 @@ def teach(n):
         L.hazard(-2.8, 5.0)
         L.goal = (2.6, 5.4)
         L.tutorial = [(-3.0, -3.5), (0.15, 2.4), (2.4, 5.1)]
-    elif n == 6:  # a tight corridor
-        L.hand = (0, -2.8)
+    elif n == 6:  # a tight corridor, its mouth off the straight way: line up with it first
+        L.hand = (-2.6, -2.8)
         L.wall_span(-INNER_X, -0.8, 1.8)
         L.wall_span(0.8, INNER_X, 1.8)
         L.column(-0.8, 1.8, 5.0)
@@ -330,10 +386,11 @@ def teach(n):
         L.goal = (-0.9, 4.8)
         L.tutorial = [(0.5, -2.4), (2.0, 1.2), (2.0, 4.0), (-0.6, 4.8)]
     elif n == 8:  # a hazard circling a post: keep the hand and the rope off its ring
+        L.wall_span(-1.5, -0.5, 3.6)  # across the straight way: go round it on the left
         L.wall(1.3, 2.6, 0.5, 0.5)
         L.orbit(1.3, 2.6, 1.2, 50, start=180)
         L.goal = (-1.8, 5.8)
-        L.tutorial = [(-0.4, -2.4), (-2.2, 2.0), (-1.8, 5.3)]
+        L.tutorial = [(-0.4, -2.4), (-2.3, 2.2), (-2.2, 4.6), (-1.8, 5.3)]
     else:
         return None
     return L
@@ -577,6 +634,7 @@ def finale():
     L.hand = (-1.0, -3.0)
     L.hazard(3.3, -2.0, 0.6)
     L.wall_span(-INNER_X, 0.6, 1.3)  # a shelf: round its end on the right
+    L.hazard(2.5, 0.4, 0.45)  # under the shelf's end: the hand must not swing wide
     L.spinner(-3.5, 2.6, 1.4, 70)  # spinning beside the way back to the left
     L.wall_between((-0.4, 3.1), (3.4, 3.7))  # a slanted wall, open on both ends
     L.wall_span(-0.6, 2.0, 4.5)  # a cup, open to the top
@@ -613,6 +671,62 @@ def signature(level):
     return min(points(sx, sy) for sx in (1, -1) for sy in (1, -1))
 
 
+def occupancy(level, sx=1, sy=1, cell=0.5):
+    """The cells of a 0.5-unit grid that the level's walls and hazards cover (sampled at the cell
+    centres), with the hand's and the goal's cells, seen through a mirror (sx, sy = -1)."""
+    base = level.__dict__.get("_cells")
+    if base is None:
+        base = set()
+        xs = [i * cell + cell / 2 for i in range(int(-INNER_X / cell), int(INNER_X / cell))]
+        ys = [j * cell + cell / 2 for j in range(int(-INNER_Y / cell), int(INNER_Y / cell))]
+        boxes = [("wall", x, y, w, h, d) for _, x, y, w, h, d in level.walls]
+        boxes += [("hazard", x, y, w, h, d) for _, x, y, w, h, d, _ in level.hazards]
+        boxes += [("hazard", x, y, 2 * r, 2 * r, 0) for _, x, y, r, _, _, _ in level.orbits]
+        for kind, x, y, w, h, d in boxes:
+            c, s_ = math.cos(math.radians(d)), math.sin(math.radians(d))
+            reach = math.hypot(w, h) / 2 + cell
+            for px in xs:
+                if abs(px - x) > reach:
+                    continue
+                for py in ys:
+                    dx, dy = px - x, py - y
+                    u, v = dx * c + dy * s_, -dx * s_ + dy * c
+                    if abs(u) <= max(w, cell) / 2 and abs(v) <= max(h, cell) / 2:
+                        base.add((kind, math.floor(px / cell), math.floor(py / cell)))
+        for kind, (x, y) in (("hand", level.hand), ("goal", level.goal)):
+            base.add((kind, math.floor(x / cell), math.floor(y / cell)))
+        base = frozenset(base)
+        level._cells = base
+    if sx == 1 and sy == 1:
+        return base
+    # A mirror maps cell i to -i - 1 (the grid is symmetric about the anchor).
+    return frozenset((k, i if sx == 1 else -i - 1, j if sy == 1 else -j - 1) for k, i, j in base)
+
+
+def similarity(a, b):
+    """How alike two layouts look, 0 to 1: the share of covered cells they have in common (of all
+    either covers), the best over b's mirror images. Near-copies score close to 1."""
+    cells = occupancy(a)
+    best = 0.0
+    for sx in (1, -1):
+        for sy in (1, -1):
+            other = occupancy(b, sx, sy)
+            union = len(cells | other)
+            best = max(best, len(cells & other) / union if union else 1.0)
+    return best
+
+
+def build_all(seeds=None):
+    """All 100 levels, made in order (no level repeats an earlier one)."""
+    seeds = load_seeds() if seeds is None else seeds
+    taken, levels = set(), []
+    for n in range(1, 101):
+        L = make(n, seeds, taken)
+        taken.add(signature(L))
+        levels.append(L)
+    return levels
+
+
 def squeeze(L):
     """Narrows a level to the view the game manager zooms level 17 to."""
     L.border_x = 4.1
@@ -625,6 +739,11 @@ def squeeze(L):
     return L
 
 
+# Two layouts this alike (similarity(), the share of covered cells they have in common) count as
+# near-copies; prove_levels.py reseeds the later level of such a pair.
+NEAR_COPY = 0.7
+
+
 def make(n, seeds, taken):
     L = teach(n)
     if L is not None:
@@ -635,11 +754,33 @@ def make(n, seeds, taken):
     plan = choose_plan(n, random.Random(n * 7919 + seed * 104729))
     for attempt in range(400):
         L = recipe(n, random.Random(n * 7919 + seed * 104729 + attempt + 1), plan)
-        if n == 17:  # the game manager zooms this level to a fixed size: keep it within that view
+        if n == 17:  # the game manager zooms this level to a fixed size: keep it in that view
             L = squeeze(L)
         if not problems(L) and signature(L) not in taken:
             return L
     sys.exit(f"level {n}: no layout passed the checks in 400 attempts: " + "; ".join(problems(L)))
+
+
+def near_copies(levels):
+    """{n: m} for each level n whose layout is a near-copy of an earlier level m."""
+    found = {}
+    for i, L in enumerate(levels):
+        for other in levels[:i]:
+            if resemblance(L, occupancy(other)) >= NEAR_COPY:
+                found[L.number] = other.number
+                break
+    return found
+
+
+def resemblance(level, other_cells):
+    """similarity() of a level to another level's occupancy, the best over the level's mirrors."""
+    best = 0.0
+    for sx in (1, -1):
+        for sy in (1, -1):
+            cells = occupancy(level, sx, sy)
+            union = len(cells | other_cells)
+            best = max(best, len(cells & other_cells) / union if union else 1.0)
+    return best
 
 
 def main():
@@ -650,10 +791,8 @@ def main():
     args = parser.parse_args()
     seeds = load_seeds()
     os.makedirs(args.out, exist_ok=True)
-    taken = set()  # every level is made, in order, so that no level repeats an earlier one
-    for n in range(1, 101):
-        L = make(n, seeds, taken)
-        taken.add(signature(L))
+    for L in build_all(seeds):
+        n = L.number
         if args.only and n not in args.only:
             continue
         trouble = problems(L)

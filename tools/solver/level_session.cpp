@@ -31,6 +31,21 @@ float hazard_clearance(const LevelLayout& layout, engine::Vec2 hand, engine::Vec
     return best;
 }
 
+float channel_width(const LevelLayout& layout, engine::Vec2 hand) {
+    float nearest = PlayResult::kNoGap, second = PlayResult::kNoGap;
+    for (const auto& o : layout.obstacles) {
+        if (o.kind != ObstacleKind::wall) continue;
+        const float d = distance_to(o, hand);
+        if (d < nearest) {
+            second = nearest;
+            nearest = d;
+        } else if (d < second) {
+            second = d;
+        }
+    }
+    return second >= PlayResult::kNoGap ? PlayResult::kNoGap : nearest + second;
+}
+
 }  // namespace
 
 bool LevelSession::prepare(const std::string& content_dir, std::string& error) {
@@ -70,7 +85,7 @@ bool LevelSession::load(const std::string& level_file, std::string& error) {
 }
 
 PlayResult LevelSession::play(const std::vector<engine::ScriptedEvent>& events, int max_frames,
-                              std::string& error) {
+                              std::string& error, int grab_deadline) {
     PlayResult result;
     if (!start_runtime(error)) return result;
     engine::install_scripted_input(*rt_, engine::InputScript(events));
@@ -93,9 +108,12 @@ PlayResult LevelSession::play(const std::vector<engine::ScriptedEvent>& events, 
             if (spinning && !read_layout(*rt_->scenes().active(), now, error)) return result;
             result.clearance = std::min(result.clearance, hazard_clearance(now, hand, fixed));
             result.hand_travel += (hand - last_hand).length();
+            result.narrowest_gap = std::min(result.narrowest_gap, channel_width(now, hand));
             last_hand = hand;
             result.bends_at_grab = bends;
         }
+        if (rope && rope->ResetHandPosition) result.grabbed = true;
+        if (grab_deadline > 0 && frame >= grab_deadline && !result.grabbed) break;
         const auto handler = manager ? manager->_LevelHandler : engine::Ref<game::LevelHandler>{};
         if (handler && handler->outcome() == game::LevelOutcome::Lost) {
             result.lost = true;

@@ -16,9 +16,10 @@ class Runtime;
 namespace solver {
 
 struct PlayResult {
-    bool won = false;   // the won panel is shown and the level handler raised a win
-    bool lost = false;  // the level handler raised a loss
-    int frames = 0;     // frames run
+    bool won = false;      // the won panel is shown and the level handler raised a win
+    bool lost = false;     // the level handler raised a loss
+    bool grabbed = false;  // the hand took the goal (the run back follows by itself)
+    int frames = 0;        // frames run
     int bends_at_grab = -1;
     int most_bends = 0;
     /// Nearest approach of the hand's collider or the rope's free segment to a hazard, world units.
@@ -26,6 +27,10 @@ struct PlayResult {
     float clearance = kNoHazard;
     /// Length of the hand's travel until the grab, world units.
     float hand_travel = 0.0f;
+    /// The narrowest gap the hand passed: at each frame, the distances from the hand's centre to
+    /// the two nearest walls added up (the width of the channel it is in), the least of them.
+    static constexpr float kNoGap = 1e9f;
+    float narrowest_gap = kNoGap;
 };
 
 class LevelSession {
@@ -38,9 +43,11 @@ class LevelSession {
     const LevelLayout& layout() const { return layout_; }
 
     /// Plays `events` on a freshly loaded copy of the level, for at most `max_frames` frames; stops
-    /// early once the outcome is settled.
+    /// early once the outcome is settled, or when the goal has not been grabbed by frame
+    /// `grab_deadline` (0: no deadline): once the finger has let go the hand stands still, so a
+    /// drag that has not reached the goal by then never wins.
     PlayResult play(const std::vector<engine::ScriptedEvent>& events, int max_frames,
-                    std::string& error);
+                    std::string& error, int grab_deadline = 0);
 
     LevelSession();
     ~LevelSession();

@@ -22,6 +22,11 @@ class ContactRecorder final : public b2ContactListener, public b2ContactFilter {
     bool ShouldCollide(b2Fixture* fixture_a, b2Fixture* fixture_b) override;
 
     std::vector<ContactEvent> take() { return std::exchange(events_, {}); }
+    /// The events into `out` (emptied first), which hands its room back for the next ones.
+    void take_into(std::vector<ContactEvent>& out) {
+        out.clear();
+        out.swap(events_);
+    }
     std::size_t pending() const { return events_.size(); }
 
   private:

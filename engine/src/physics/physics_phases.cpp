@@ -1,5 +1,6 @@
 // What physics does in the frame: the fixed steps of every running scene followed by the
 // contact hooks, and pointer picking.
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -25,11 +26,16 @@ void call_components(const Ref<GameObject>& target, const char* hook,
                      const std::function<void(Component&)>& call) {
     const GameObject* object = target.get();
     if (object == nullptr) return;
-    std::vector<Ref<Component>> components;
-    components.reserve(object->components().size());
-    for (const auto& component : object->components()) components.emplace_back(component.get());
-    for (const Ref<Component>& component : components) {
-        Component* live = component.get();
+    // On the stack for the usual handful of components: a held press calls this every frame.
+    constexpr std::size_t kOnStack = 12;
+    const std::size_t count = object->components().size();
+    std::array<Ref<Component>, kOnStack> on_stack;
+    std::vector<Ref<Component>> on_heap;
+    if (count > kOnStack) on_heap.resize(count);
+    Ref<Component>* components = count > kOnStack ? on_heap.data() : on_stack.data();
+    for (std::size_t i = 0; i < count; ++i) components[i] = object->components()[i].get();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* live = components[i].get();
         if (live == nullptr || !live->is_active_and_enabled()) continue;
         Runtime::guarded(live, hook, [&] { call(*live); });
     }
@@ -49,23 +55,20 @@ void deliver(const ContactSide& receiver, const ContactSide& other, bool begin) 
         call_components(receiver.body_object, hook, call);
 }
 
-void deliver_contacts(Runtime& rt) {
+/// `notes` is the caller's buffer, kept from frame to frame.
+void deliver_contacts(Runtime& rt, std::vector<ContactNote>& notes) {
     for (int round = 0; round < kContactDeliveryRounds; ++round) {
         // Gathered afresh each round: a hook may even replace the active scene.
-        std::vector<ContactNote> notes;
-        for (Scene* scene : rt.running_scenes()) {
-            if (ScenePhysics* physics = ScenePhysics::of(scene)) {
-                std::vector<ContactNote> more = physics->take_contacts();
-                notes.insert(notes.end(), std::make_move_iterator(more.begin()),
-                             std::make_move_iterator(more.end()));
-            }
-        }
+        notes.clear();
+        for (Scene* scene : rt.running_scenes())
+            if (ScenePhysics* physics = ScenePhysics::of(scene)) physics->take_contacts_into(notes);
         if (notes.empty()) return;
         for (const ContactNote& note : notes) {
             deliver(note.a, note.b, note.begin);
             deliver(note.b, note.a, note.begin);
         }
     }
+    notes.clear();  // the rest waits in the worlds for the next frame
 }
 
 }  // namespace
@@ -79,7 +82,7 @@ void PhysicsSystem::physics_phase(Runtime& rt) {
         physics->step(dt);
         physics->pull_transforms();
     }
-    deliver_contacts(rt);
+    deliver_contacts(rt, delivering_);
 }
 
 void PhysicsSystem::pointer_phase(Runtime& rt) {

@@ -3,6 +3,9 @@
 // following. The worlds themselves live with their scenes (ScenePhysics).
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
+#include "physics/components/scene_physics.hpp"
+
+#include <vector>
 
 namespace engine {
 class Runtime;
@@ -19,6 +22,7 @@ class PhysicsSystem {
 
   private:
     Ref<GameObject> pressed_;
+    std::vector<ContactNote> delivering_;  // the contacts being delivered, reused
 };
 
 }  // namespace engine::physics

@@ -507,6 +507,10 @@ std::vector<ContactEvent> PhysicsWorld::take_contacts() {
     return impl_->recorder.take();
 }
 
+void PhysicsWorld::take_contacts_into(std::vector<ContactEvent>& out) {
+    impl_->recorder.take_into(out);
+}
+
 std::size_t PhysicsWorld::pending_contact_count() const {
     return impl_->recorder.pending();
 }

@@ -86,6 +86,8 @@ class PhysicsWorld {
     // --- Contacts ---
     /// Begin and end events since the last call, in the order they happened.
     std::vector<ContactEvent> take_contacts();
+    /// The same into `out` (emptied first), swapping buffers so a steady frame allocates nothing.
+    void take_contacts_into(std::vector<ContactEvent>& out);
     std::size_t pending_contact_count() const;
 
     // --- Line casts ---

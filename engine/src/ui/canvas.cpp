@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.hpp"
 #include "engine/render/screen.hpp"
+#include "ui/canvas_registry.hpp"
 
 namespace engine {
 
@@ -26,9 +27,27 @@ Vec2 Canvas::to_canvas(Vec2 screen_point) const {
     return (screen_point - centre) / scale();
 }
 
+void Canvas::OnEnable() {
+    if (auto* registry = CanvasRegistry::current()) registry->add(*this);
+}
+
+void Canvas::OnDisable() {
+    if (auto* registry = CanvasRegistry::current()) registry->remove(*this);
+}
+
+void Canvas::OnDestroy() {
+    if (auto* registry = CanvasRegistry::current()) registry->remove(*this);
+}
+
+Canvas* Canvas::on(const GameObject& object) {
+    for (const auto& c : object.components())
+        if (c->layout_role() == LayoutRole::canvas) return static_cast<Canvas*>(c.get());
+    return nullptr;
+}
+
 Canvas* Canvas::of(const GameObject& object) {
     for (const GameObject* o = &object; o; o = o->parent())
-        if (auto* canvas = o->get_component<Canvas>()) return canvas;
+        if (auto* canvas = on(*o)) return canvas;
     return nullptr;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
@@ -14,6 +14,7 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_rect.hpp"
+#include "ui/canvas_registry.hpp"
 #include "ui/layout_pass.hpp"
 
 namespace engine {
@@ -57,34 +58,24 @@ bool shown(const GameObject& o) {
     return o.active_self() && !o.destroy_pending();
 }
 
-void find_canvases(GameObject& o, std::vector<Canvas*>& out) {
-    if (!shown(o)) return;
-    if (auto* canvas = o.get_component<Canvas>(); canvas && usable(*canvas)) out.push_back(canvas);
-    for (auto& ch : o.children()) find_canvases(*ch, out);
-}
-
-// The list is kept between frames (and sorted in place, in insertion order on ties), so a frame
-// allocates nothing for it.
 const std::vector<Canvas*>& running_canvases(Runtime& rt) {
-    static thread_local std::vector<Canvas*> canvases;
-    canvases.clear();
-    for (Scene* s : rt.running_scenes())
-        for (auto& r : s->roots()) find_canvases(*r, canvases);
-    for (std::size_t i = 1; i < canvases.size(); ++i)
-        for (std::size_t j = i; j > 0 && canvases[j]->sortingOrder < canvases[j - 1]->sortingOrder;
-             --j)
-            std::swap(canvases[j], canvases[j - 1]);
-    return canvases;
+    return CanvasRegistry::of(rt).in_draw_order(rt);
 }
 
 /// The objects whose children enabled scroll views clip: their viewports.
-void find_viewports(const GameObject& o, std::unordered_set<const GameObject*>& out) {
+void find_viewports(const GameObject& o, std::vector<const GameObject*>& out) {
     if (!shown(o)) return;
-    for (const ScrollRect* view : o.get_components<ScrollRect>())
-        if (usable(*view))
-            if (const RectTransform* v = view->viewport_rect()) out.insert(&v->game_object());
+    for (const auto& c : o.components())
+        if (const auto* view = dynamic_cast<const ScrollRect*>(c.get()); view && usable(*view))
+            if (const RectTransform* v = view->viewport_rect()) out.push_back(&v->game_object());
     for (auto& ch : o.children()) find_viewports(*ch, out);
 }
+
+/// What a Collector works with, kept from frame to frame so collecting allocates nothing.
+struct CollectorScratch {
+    std::vector<const GameObject*> viewports;
+    std::vector<std::pair<const Image*, Color>> tints;  // few: one per button with a graphic
+};
 
 Rect text_rect(const GameObject& o) {
     if (const auto* rt = RectTransform::of(o)) return rt->rect();
@@ -93,7 +84,11 @@ Rect text_rect(const GameObject& o) {
 
 class Collector {
   public:
-    Collector(const Canvas& canvas, std::vector<CanvasElement>& out) : canvas_(canvas), out_(out) {
+    Collector(const Canvas& canvas, std::vector<CanvasElement>& out, CollectorScratch& scratch)
+        : canvas_(canvas), out_(out), viewports_(scratch.viewports), tints_(scratch.tints) {
+        viewports_.clear();
+        tints_.clear();
+        first_ = out.size();
         find_viewports(canvas.game_object(), viewports_);
     }
 
@@ -110,9 +105,7 @@ class Collector {
             } else if (auto* button = dynamic_cast<Button*>(c.get())) {
                 e.button = button;
                 e.local_rect = button->local_rect();
-                if (Image* target = button->target_image())
-                    tints_[target] = multiplied(tints_.count(target) ? tints_[target] : Color{},
-                                                button->current_tint());
+                if (Image* target = button->target_image()) tint(target, button->current_tint());
             } else {
                 continue;
             }
@@ -124,22 +117,35 @@ class Collector {
             out_.push_back(e);
         }
         std::optional<Rect> inner_clip = clip;
-        if (viewports_.count(&o)) inner_clip = viewport_clip(o, at, clip);
+        if (std::find(viewports_.begin(), viewports_.end(), &o) != viewports_.end())
+            inner_clip = viewport_clip(o, at, clip);
         for (auto& ch : o.children()) {
             // A nested canvas is laid out (or hidden) by itself. Objects on their way out take
             // no more presses.
-            if (!shown(*ch) || ch->get_component<Canvas>()) continue;
+            if (!shown(*ch) || Canvas::on(*ch)) continue;
             lay_out(*ch, at.child(ch->transform()), inner_clip);
         }
     }
 
     void apply_tints() {
-        for (CanvasElement& e : out_)
-            if (e.image)
-                if (auto it = tints_.find(e.image); it != tints_.end()) e.tint = it->second;
+        for (std::size_t i = first_; i < out_.size(); ++i) {
+            CanvasElement& e = out_[i];
+            if (!e.image) continue;
+            for (const auto& [image, color] : tints_)
+                if (image == e.image) e.tint = color;
+        }
     }
 
   private:
+    void tint(const Image* target, Color by) {
+        for (auto& [image, color] : tints_)
+            if (image == target) {
+                color = multiplied(color, by);
+                return;
+            }
+        tints_.emplace_back(target, multiplied(Color{}, by));
+    }
+
     Rect viewport_clip(const GameObject& o, const Placement& at, const std::optional<Rect>& clip) {
         CanvasElement view;
         view.center = canvas_.to_screen(at.offset);
@@ -151,8 +157,9 @@ class Collector {
 
     const Canvas& canvas_;
     std::vector<CanvasElement>& out_;
-    std::unordered_set<const GameObject*> viewports_;
-    std::unordered_map<const Image*, Color> tints_;
+    std::size_t first_ = 0;  // this canvas's first element in out_
+    std::vector<const GameObject*>& viewports_;
+    std::vector<std::pair<const Image*, Color>>& tints_;
 };
 
 }  // namespace
@@ -200,14 +207,20 @@ void update_canvas_layout(Runtime& rt) {
     for (Canvas* canvas : running_canvases(rt)) run_layout_pass(canvas->game_object());
 }
 
-std::vector<CanvasElement> collect_canvas_elements(Runtime& rt) {
+void collect_canvas_elements(Runtime& rt, std::vector<CanvasElement>& elements) {
     update_canvas_layout(rt);
-    std::vector<CanvasElement> elements;
+    elements.clear();
+    static thread_local CollectorScratch scratch;
     for (const Canvas* canvas : running_canvases(rt)) {
-        Collector collector(*canvas, elements);
+        Collector collector(*canvas, elements, scratch);
         collector.lay_out(canvas->game_object(), Placement{}, std::nullopt);
         collector.apply_tints();
     }
+}
+
+std::vector<CanvasElement> collect_canvas_elements(Runtime& rt) {
+    std::vector<CanvasElement> elements;
+    collect_canvas_elements(rt, elements);
     return elements;
 }
 

@@ -60,6 +60,8 @@ struct CanvasElement {
 /// destroyed are left out. A canvas inside another one is laid out on its own, not as part of its
 /// parent. Runs update_canvas_layout first.
 std::vector<CanvasElement> collect_canvas_elements(Runtime& rt);
+/// The same into `elements` (emptied first), whose room is reused from call to call.
+void collect_canvas_elements(Runtime& rt, std::vector<CanvasElement>& elements);
 
 /// The layout pass of the shown parts of the running canvases: content size fitters and
 /// layout groups that need it, then every RectTransform's transform brought in line, parents

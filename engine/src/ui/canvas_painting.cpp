@@ -57,7 +57,10 @@ Rect image_rect(const Rect& rect, const Sprite* sprite, bool preserve_aspect) {
 
 void paint_canvases(Runtime& rt, OverlayPainter& painter) {
     std::optional<Rect> clip;
-    for (const CanvasElement& e : collect_canvas_elements(rt)) {
+    // Kept from frame to frame: a drawn frame lists its elements without allocating.
+    static thread_local std::vector<CanvasElement> elements;
+    collect_canvas_elements(rt, elements);
+    for (const CanvasElement& e : elements) {
         if (!e.image && !e.text) continue;
         if (e.clip != clip) {
             clip = e.clip;

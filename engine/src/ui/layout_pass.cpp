@@ -18,25 +18,40 @@ bool usable(const Component& c) {
     return c.enabled() && !c.destroy_pending();
 }
 
+bool has_role(const GameObject& o, LayoutRole role) {
+    for (const auto& c : o.components())
+        if (c->layout_role() == role) return true;
+    return false;
+}
+
 bool own_pass(const GameObject& child) {
-    return child.get_component<Canvas>() != nullptr;
+    return has_role(child, LayoutRole::canvas);
+}
+
+/// Calls `fn` with each component of `o` that is a T (of that role), in order, without making a
+/// list or a dynamic_cast: this runs for every interface object every frame.
+template <typename T, LayoutRole role, typename Fn>
+void each(const GameObject& o, Fn&& fn) {
+    for (const auto& c : o.components())
+        if (c->layout_role() == role) fn(static_cast<T&>(*c));
 }
 
 void fit_sizes(GameObject& o) {
     for (auto& ch : o.children())
         if (shown(*ch) && !own_pass(*ch)) fit_sizes(*ch);
-    for (ContentSizeFitter* fitter : o.get_components<ContentSizeFitter>())
-        if (usable(*fitter)) fitter->fit();
+    each<ContentSizeFitter, LayoutRole::size_fitter>(o, [](ContentSizeFitter& fitter) {
+        if (usable(fitter)) fitter.fit();
+    });
 }
 
 void place(GameObject& o, bool force) {
     if (auto* rt = RectTransform::of(o)) rt->sync_transform();
-    for (LayoutGroup* group : o.get_components<LayoutGroup>()) {
-        if (!usable(*group)) continue;
+    each<LayoutGroup, LayoutRole::layout_group>(o, [force](LayoutGroup& group) {
+        if (!usable(group)) return;
         // Moves made to the children since the last pass (an animation) count as changes.
-        for (RectTransform* child : group->layout_children()) child->sync_transform();
-        if (force || group->needs_rebuild()) group->rebuild();
-    }
+        for (RectTransform* child : group.layout_children()) child->sync_transform();
+        if (force || group.needs_rebuild()) group.rebuild();
+    });
     for (auto& ch : o.children())
         if (shown(*ch) && !own_pass(*ch)) place(*ch, force);
 }

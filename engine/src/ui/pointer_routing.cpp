@@ -55,7 +55,7 @@ ScrollRect* scroll_view_above(const GameObject* object) {
     for (const GameObject* o = object; o; o = o->parent()) {
         for (ScrollRect* view : o->get_components<ScrollRect>())
             if (view->is_active_and_enabled()) return view;
-        if (o->get_component<Canvas>()) break;
+        if (Canvas::on(*o)) break;
     }
     return nullptr;
 }

@@ -21,7 +21,7 @@ Vec2 times(Vec2 a, Vec2 b) {
 /// The rectangle an object offers its children, relative to its origin, in its own units.
 Rect own_rect_of(const GameObject& o) {
     // A canvas's rectangle is the screen's, whatever else is on its object.
-    if (const auto* canvas = o.get_component<Canvas>()) return canvas_rect_of(*canvas);
+    if (const auto* canvas = Canvas::on(o)) return canvas_rect_of(*canvas);
     if (const auto* rt = RectTransform::of(o)) return rt->rect();
     if (const auto* image = o.get_component<Image>())
         return {-image->size.x / 2, -image->size.y / 2, image->size.x, image->size.y};
@@ -49,7 +49,11 @@ void RectTransform::describe(TypeBuilder<RectTransform>& t) {
 }
 
 RectTransform* RectTransform::of(const GameObject& object) {
-    return object.get_component<RectTransform>();
+    // By role, not dynamic_cast: the layout and draw passes ask this of every object each frame.
+    for (const auto& c : object.components())
+        if (c->layout_role() == LayoutRole::rect_transform)
+            return static_cast<RectTransform*>(c.get());
+    return nullptr;
 }
 
 Rect RectTransform::parent_rect() const {
@@ -80,8 +84,7 @@ Rect RectTransform::canvas_rect() const {
     Vec2 at = local_pivot_position();
     Vec2 scale{transform().local_scale().x, transform().local_scale().y};
     Vec2 lo = at + times(Vec2{r.x, r.y}, scale), hi = at + times(Vec2{r.x + r.w, r.y + r.h}, scale);
-    for (const GameObject* o = game_object().parent(); o && !o->get_component<Canvas>();
-         o = o->parent()) {
+    for (const GameObject* o = game_object().parent(); o && !Canvas::on(*o); o = o->parent()) {
         const Vec3 s3 = o->transform().local_scale();
         const Vec2 s{s3.x, s3.y};
         const Vec2 origin = RectTransform::of(*o) ? RectTransform::of(*o)->local_pivot_position()

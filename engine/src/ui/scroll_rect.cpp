@@ -20,7 +20,7 @@ constexpr float kRestingSpeed = 1.0f;
 /// `o`'s local position.
 Vec2 parent_scale(const GameObject& o) {
     Vec2 s{1, 1};
-    for (const GameObject* p = o.parent(); p && !p->get_component<Canvas>(); p = p->parent()) {
+    for (const GameObject* p = o.parent(); p && !Canvas::on(*p); p = p->parent()) {
         const Vec3 l = p->transform().local_scale();
         s = {s.x * l.x, s.y * l.y};
     }

@@ -54,6 +54,9 @@ struct ConfigRun {
         open = &services.add_component<AppOpenAdManager>();
         ads->script = open;
         ads->IsShowTestAds = test_ads;
+        // The manager's own frame would consume RequestOnce at once: kept still, it shows
+        // whether the application raised it.
+        ads->set_enabled(false);
         fire = &services.add_component<FireBaseInitialization>();
     }
     static platform::ServiceOptions options(std::optional<std::string> source) {
@@ -246,7 +249,10 @@ TEST(FireBaseReads, EachDocumentIsReadAndAppliedByTheRules) {
         run.play();
         EXPECT_EQ(run.fire->isDataFetched, c.fire_fetched);
         EXPECT_EQ(run.ads->isDataFetched, c.ads_fetched);
-        EXPECT_EQ(run.ads->RequestOnce, c.request_once);
+        // The ad manager takes the signal on the next frame and starts loading: the app-open
+        // controller asks at once (this run has no ad network, so it is refused).
+        EXPECT_FALSE(run.ads->RequestOnce);
+        EXPECT_EQ(run.count("Failed to load the ad. (reason: "), c.request_once ? 1 : 0) << run.log;
         EXPECT_EQ(run.fire->oneRequest, !c.request_once);
         EXPECT_FLOAT_EQ(run.fire->minRevenueValue, c.min_revenue_value);
         EXPECT_EQ(run.ads->interstitialWinFrequency, c.win_frequency);
@@ -279,7 +285,7 @@ TEST(FireBaseReads, TheNextRunAppliesTheKeptValuesBeforeItsFetchEnds) {
     second.play();
     EXPECT_TRUE(second.fire->isDataFetched);
     EXPECT_TRUE(second.ads->isDataFetched);
-    EXPECT_TRUE(second.ads->RequestOnce);
+    EXPECT_EQ(second.count("Failed to load the ad. (reason: "), 1) << "loading started";
     EXPECT_EQ(second.ads->BannerAdID, "banner-1");
     EXPECT_EQ(second.count("Remote Config applied to AdsManager."), 1);
     EXPECT_EQ(second.count("Error: "), 0) << second.log;

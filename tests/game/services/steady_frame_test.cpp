@@ -1,6 +1,7 @@
 // With the services installed and their start-up done, a steady frame of a real level allocates
 // nothing, takes no service lock and calls no service: the services cost a frame nothing once
-// they have answered.
+// they have answered. The same holds with the house ad network installed and its bottom banner
+// on screen.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -21,6 +22,7 @@
 #include "engine/store/prefs.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/services/services_world.hpp"
+#include "platform/house_ads.hpp"
 #include "platform/service_tasks.hpp"
 #include "register_components.hpp"
 #include "services/ads_calling_manager.hpp"
@@ -84,7 +86,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 namespace game::test {
 namespace {
 
-TEST(ServicesSteadyFrame, AllocatesNothingTakesNoLockAndCallsNoService) {
+void run_steady_frames(bool with_ads) {
     ServicesFolder folder("steady");
     const std::string source = folder.path("remote.json");
     std::ofstream(source) << R"({"min_revenue_value": "0.2", "Ads_Handler": ""})";
@@ -94,6 +96,10 @@ TEST(ServicesSteadyFrame, AllocatesNothingTakesNoLockAndCallsNoService) {
     ServicesWorld world(folder.path("prefs.sqlite"), options, ServicesDevice(),
                         GRABLINE_CONTENT_DIR, engine::RunPurpose::Headless);
     engine::Runtime& rt = world.rt;
+    std::shared_ptr<platform::HouseAdNetwork> ads;
+    if (with_ads) {
+        ads = platform::HouseAdNetwork::install(rt, platform::HouseAdOptions{});
+    }
     std::string error;
     const auto& order = rt.scenes().build_order();
 
@@ -108,6 +114,11 @@ TEST(ServicesSteadyFrame, AllocatesNothingTakesNoLockAndCallsNoService) {
     const int level = rt.scenes().build_index_of("Level03");
     ASSERT_TRUE(rt.load_scene_now(order[static_cast<std::size_t>(level)], level, error)) << error;
     world.run_seconds(3);  // the services answer and the level settles
+    if (with_ads) {
+        adsManager::Instance->RequestBannerAd();
+        world.run_seconds(1.5);
+        ASSERT_GT(ads->bottom_banner_height(), 0) << "the banner is on screen";
+    }
     ASSERT_TRUE(FireBaseInitialization::Instance && FireBaseInitialization::Instance->isDataFetched)
         << "the services have answered before the steady frames";
     ASSERT_EQ(platform::ServiceTasks::current().outstanding(), 0);
@@ -124,6 +135,14 @@ TEST(ServicesSteadyFrame, AllocatesNothingTakesNoLockAndCallsNoService) {
     EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_EQ(platform::ServiceTasks::lock_count(), locks);
     EXPECT_EQ(platform::ServiceTasks::call_count(), calls);
+}
+
+TEST(ServicesSteadyFrame, AllocatesNothingTakesNoLockAndCallsNoService) {
+    run_steady_frames(false);
+}
+
+TEST(ServicesSteadyFrame, WithTheAdNetworkAndABannerShownStillNothing) {
+    run_steady_frames(true);
 }
 
 }  // namespace

@@ -16,6 +16,11 @@ class GameObject;
 class Transform;
 struct ComponentType;
 
+/// What the interface's layout pass does with a component. The pass asks it of every component
+/// of every interface object each frame, where a dynamic_cast per kind would cost more than the
+/// layout itself.
+enum class LayoutRole : unsigned char { none, rect_transform, layout_group, size_fitter, canvas };
+
 /// What a contact hook is told about the other body.
 struct Collision {
     Ref<GameObject> game_object;
@@ -44,6 +49,9 @@ class Component : public Object {
     /// returns, this component's object is hidden or destroyed, or the component whose
     /// member operation it is gets destroyed.
     void start_sequence(Sequence s);
+
+    /// Overridden by the interface's layout types only.
+    virtual LayoutRole layout_role() const { return LayoutRole::none; }
 
     // Lifecycle hooks.
     virtual void Awake() {}

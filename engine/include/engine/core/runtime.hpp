@@ -2,6 +2,7 @@
 // The running engine: clocks, scenes, input, the store, the random source and the frame loop.
 // One runtime is current at a time; components reach it through the free accessors below.
 #include <array>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <memory>

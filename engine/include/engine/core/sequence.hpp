@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/ref.hpp"
 
 namespace engine {
@@ -54,6 +55,12 @@ class [[nodiscard]] Sequence {
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        // A wrap of the rope starts one in the middle of play: its frame comes from the pool.
+        static void* operator new(std::size_t bytes) { return block_pool::allocate(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept {
+            block_pool::release(frame, bytes);
+        }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

@@ -24,6 +24,14 @@ class Canvas : public Component {
     Vec2 to_canvas(Vec2 screen_point) const;
     /// The Canvas on the object or its nearest ancestor, or null.
     static Canvas* of(const GameObject& object);
+    /// The Canvas on the object itself, or null (found by role: asked of every object a frame).
+    static Canvas* on(const GameObject& object);
+
+    // Enabled canvases are listed for the layout and draw passes, so those need not search.
+    LayoutRole layout_role() const override { return LayoutRole::canvas; }
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine

@@ -16,6 +16,7 @@ class ContentSizeFitter : public Component {
     FitMode verticalFit = FitMode::Unconstrained;
 
     static void describe(TypeBuilder<ContentSizeFitter>& t);
+    LayoutRole layout_role() const override { return LayoutRole::size_fitter; }
 
     /// Sets the size now; true when it changed.
     bool fit();

@@ -71,6 +71,7 @@ class LayoutGroup : public Component {
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
+    LayoutRole layout_role() const override { return LayoutRole::layout_group; }
     /// The children a pass places: active, with a RectTransform, in hierarchy order.
     std::vector<RectTransform*> layout_children() const;
     /// The size the group would need to hold its children as they are (padding included), in

@@ -33,6 +33,7 @@ class RectTransform : public Component {
     Vec2 sizeDelta{100, 100};
 
     static void describe(TypeBuilder<RectTransform>& t);
+    LayoutRole layout_role() const override { return LayoutRole::rect_transform; }
 
     /// The rectangle in the object's own units (before its scale), relative to its pivot:
     /// x, y is the bottom-left corner, so a centred pivot gives (-w/2, -h/2, w, h).

@@ -104,6 +104,8 @@ class ScenePhysics final : public PhysicsScene {
     void pull_transforms();
     /// Contacts since the last call, oldest first.
     std::vector<ContactNote> take_contacts();
+    /// Appends the contacts to `out` and forgets them, keeping this world's buffers.
+    void take_contacts_into(std::vector<ContactNote>& out);
 
     // --- Queries ---
     std::optional<ColliderCast> linecast(Vec2 from, Vec2 to, std::uint32_t mask) const;
@@ -184,6 +186,7 @@ class ScenePhysics final : public PhysicsScene {
     AppliedSettings applied_settings_;
     std::vector<Ref<TouchDrag>> drags_;
     std::vector<ContactNote> notes_;
+    std::vector<ContactEvent> drained_;  // reused by drain_contacts
 };
 
 template <typename Visit>

@@ -157,7 +157,9 @@ void ScenePhysics::pull_transforms() {
         std::uint32_t slot;
         Vec2 position;
     };
-    std::vector<Pull> pulls;
+    // Kept between frames, so a frame in which bodies move allocates nothing.
+    static thread_local std::vector<Pull> pulls;
+    pulls.clear();
     for (std::uint32_t slot = 0; slot < bodies_.size(); ++slot) {
         const BodyEntry& entry = bodies_[slot];
         if (!entry.in_use || entry.kinematic || !entry.rigidbody || !entry.object) continue;
@@ -167,8 +169,10 @@ void ScenePhysics::pull_transforms() {
     }
     if (pulls.empty()) return;
     // Parents first, so a child placed after them stays where its own body is.
-    std::stable_sort(pulls.begin(), pulls.end(),
-                     [](const Pull& a, const Pull& b) { return a.depth < b.depth; });
+    // Slots break ties, which keeps the slot order as a stable sort would, without its buffer.
+    std::sort(pulls.begin(), pulls.end(), [](const Pull& a, const Pull& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.slot < b.slot;
+    });
     for (const Pull& pull : pulls) {
         BodyEntry& entry = bodies_[pull.slot];
         Transform& transform = entry.object->transform();
@@ -201,7 +205,8 @@ ContactSide ScenePhysics::side_of(std::uint64_t shape_user) const {
 
 void ScenePhysics::drain_contacts() {
     if (world_.pending_contact_count() == 0) return;
-    for (const ContactEvent& event : world_.take_contacts()) {
+    world_.take_contacts_into(drained_);
+    for (const ContactEvent& event : drained_) {
         ContactNote note;
         note.begin = event.kind == ContactEvent::Kind::begin;
         note.a = side_of(event.shape_user_a);
@@ -224,6 +229,12 @@ void ScenePhysics::drop_contact_ends() {
 
 std::vector<ContactNote> ScenePhysics::take_contacts() {
     return std::exchange(notes_, {});
+}
+
+void ScenePhysics::take_contacts_into(std::vector<ContactNote>& out) {
+    out.insert(out.end(), std::make_move_iterator(notes_.begin()),
+               std::make_move_iterator(notes_.end()));
+    notes_.clear();
 }
 
 // --- Queries ---
