@@ -54,9 +54,6 @@ struct ConfigRun {
         open = &services.add_component<AppOpenAdManager>();
         ads->script = open;
         ads->IsShowTestAds = test_ads;
-        // The manager's own frame would consume RequestOnce at once: kept still, it shows
-        // whether the application raised it.
-        ads->set_enabled(false);
         fire = &services.add_component<FireBaseInitialization>();
     }
     static platform::ServiceOptions options(std::optional<std::string> source) {
