@@ -2,8 +2,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <fmt/format.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include <limits>
 
 #include "engine/core/calendar_clock.hpp"
+#include "engine/core/log.hpp"
 #include "platform/services.hpp"
 
 namespace app {
@@ -46,7 +45,7 @@ CLI::Validator whole_number(long long least, long long most) {
 }
 
 CLI::Validator finite_between(double least, double most) {
-    const std::string range = fmt::format("from {} to {}", least, most);
+    const std::string range = engine::log::format("from {} to {}", least, most);
     return CLI::Validator(
         [least, most, range](std::string& text) -> std::string {
             char* end = nullptr;

@@ -134,6 +134,9 @@ int run_session(const Options& o) {
                           frames_run);
         return 128 + signal_number;
     }
+    // A script that pressed a button that was not there did not play what it meant to; the
+    // message was logged when it happened.
+    if (!engine::scripted_input_error(rt).empty()) return 2;
     return 0;
 }
 

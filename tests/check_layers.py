@@ -9,8 +9,10 @@ source file:
 
 Outside headers allowed per layer (the C and C++ standard library is allowed everywhere):
 
-    engine/src        SDL2 family, Box2D, SQLite, nlohmann-json, spdlog/fmt, fontconfig
-    platform/src      cpp-httplib, nlohmann-json, spdlog/fmt
+    engine/src        SDL2 family, Box2D, SQLite, nlohmann-json, spdlog/fmt, fontconfig,
+                      Ogg Vorbis (the audio backend)
+    platform/src      cpp-httplib and what it is built with (OpenSSL, zlib, brotli),
+                      nlohmann-json, spdlog/fmt
     engine/include, platform/include, game/   nlohmann-json
     app/              nlohmann-json, CLI11
     tools/, bench/, tests/                    anything
@@ -36,7 +38,13 @@ FAMILIES = {
     "fontconfig": ("fontconfig/",),
     "CLI11": ("CLI/",),
     "cpp-httplib": ("httplib.h",),
+    "Ogg Vorbis": ("vorbis/", "ogg/"),
+    # What Debian's cpp-httplib is built to use: TLS and compressed bodies.
+    "OpenSSL": ("openssl/",),
+    "zlib": ("zlib.h", "zconf.h"),
+    "brotli": ("brotli/",),
 }
+HTTPLIB_NEEDS = {"cpp-httplib", "OpenSSL", "zlib", "brotli"}
 
 ANY = "any"
 # The layers of the tree, most specific folder first, with what each may include: folders of
@@ -44,10 +52,10 @@ ANY = "any"
 LAYERS = [
     ("engine/include", {"engine/include"}, {"nlohmann-json"}),
     ("engine/src", {"engine/include", "engine/src"},
-     {"SDL2", "Box2D", "SQLite", "nlohmann-json", "spdlog/fmt", "fontconfig"}),
+     {"SDL2", "Box2D", "SQLite", "nlohmann-json", "spdlog/fmt", "fontconfig", "Ogg Vorbis"}),
     ("platform/include", {"engine/include", "platform/include"}, {"nlohmann-json"}),
     ("platform/src", {"engine/include", "platform/include", "platform/src"},
-     {"cpp-httplib", "nlohmann-json", "spdlog/fmt"}),
+     HTTPLIB_NEEDS | {"nlohmann-json", "spdlog/fmt"}),
     ("game", {"engine/include", "platform/include", "game"}, {"nlohmann-json"}),
     ("app", {"engine/include", "platform/include", "game", "app"}, {"nlohmann-json", "CLI11"}),
     ("tools", ANY, ANY),
@@ -99,6 +107,17 @@ def family_of(header):
     return None
 
 
+def library_of(header):
+    """An unknown outside header's library: its folder under the include root, or itself."""
+    for root in OUTSIDE_ROOTS:
+        if header.startswith(root):
+            parts = header[len(root):].split("/")
+            if len(parts) > 1 and parts[0].endswith("-linux-gnu"):
+                parts = parts[1:]
+            return root + parts[0] if len(parts) > 1 else header
+    return header
+
+
 def is_standard(header, c_headers):
     if header.startswith(COMPILER_PREFIXES) or "/c++/" in header:
         return True
@@ -121,6 +140,7 @@ def parse_deps(text):
 def check(root, build_dir, deps_text, c_headers):
     root = os.path.realpath(root)
     violations = []
+    seen = set()  # (source, family or layer): the first header of each is the one it included
     checked = {}
     for target, deps in parse_deps(deps_text):
         paths = [os.path.normpath(os.path.join(build_dir, d)) for d in deps]
@@ -145,8 +165,9 @@ def check(root, build_dir, deps_text, c_headers):
                 inner = layer_of(rel)
                 if inner is None:  # generated files in the build folder, content
                     continue
-                if folders == ANY or inner[0] in folders:
+                if folders == ANY or inner[0] in folders or (rel_source, inner[0]) in seen:
                     continue
+                seen.add((rel_source, inner[0]))
                 violations.append(f"{rel_source} includes {rel} (layer {name} may not)")
                 continue
             if is_standard(real, c_headers):
@@ -154,8 +175,12 @@ def check(root, build_dir, deps_text, c_headers):
             family = family_of(real)
             if families == ANY or (family is not None and family in families):
                 continue
+            group = (rel_source, family or library_of(real))
+            if group in seen:
+                continue
+            seen.add(group)
             violations.append(f"{rel_source} includes {real} (layer {name} may not)")
-    return sorted(set(violations)), checked
+    return violations, checked
 
 
 def main():

@@ -1,6 +1,5 @@
 #include "services/fire_base_initialization.hpp"
 
-#include <fmt/format.h>
 #include <charconv>
 #include <cmath>
 #include <exception>
@@ -189,7 +188,7 @@ void FireBaseInitialization::CheckTheRevenue(double _rev) {
             {{"value", currentAccumulatedRevenue}, {"currency", std::string("USD")}});
         keys::RevenueAdd.set("0");
     } else {
-        keys::RevenueAdd.set(fmt::format("{}", currentAccumulatedRevenue));
+        keys::RevenueAdd.set(engine::log::format("{}", currentAccumulatedRevenue));
     }
 }
 

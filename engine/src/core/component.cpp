@@ -41,8 +41,5 @@ void Component::start_sequence(Sequence s) {
     Runtime::current().start_sequence(*this, std::move(s));
 }
 
-void Component::stop_all_sequences() {
-    if (Runtime::has_current()) Runtime::current().end_sequences_of(*this);
-}
 
 }  // namespace engine

@@ -47,11 +47,6 @@ std::optional<int> Layers::index_of(std::string_view name) const {
     return std::nullopt;
 }
 
-const std::string& Layers::name_of(int layer) const {
-    static const std::string none;
-    return layer >= 0 && layer < 32 ? names_[layer] : none;
-}
-
 void Layers::set_name(int layer, std::string name) {
     if (layer >= 0 && layer < 32) names_[layer] = std::move(name);
 }

@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <charconv>
 #include <memory>
 #include <mutex>
 
@@ -113,5 +114,54 @@ std::string end_capture() {
     s.capturing = false;
     return std::move(s.captured);
 }
+
+namespace detail {
+
+std::string substitute(std::string_view text, std::initializer_list<std::string_view> args) {
+    std::string out;
+    out.reserve(text.size() + 16 * args.size());
+    auto next = args.begin();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool pair = i + 1 < text.size() && (c == '{' || c == '}');
+        if (pair && c == '{' && text[i + 1] == '}') {
+            if (next != args.end()) out += *next++;
+            ++i;
+        } else if (pair && text[i + 1] == c) {  // "{{" or "}}"
+            out += c;
+            ++i;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+template <typename F>
+std::string_view number_text(F x, std::string& buffer) {
+    char digits[64];
+    auto r = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific);
+    const std::string_view sci(digits, static_cast<std::size_t>(r.ptr - digits));
+    const auto e = sci.find('e');
+    int exponent = 0;
+    if (e != std::string_view::npos)
+        std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
+                        exponent);
+    if (e != std::string_view::npos && exponent >= -4 && exponent < 16)
+        r = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed);
+    buffer.assign(digits, r.ptr);
+    return buffer;
+}
+}  // namespace
+
+std::string_view as_text(float x, std::string& buffer) {
+    return number_text(x, buffer);
+}
+std::string_view as_text(double x, std::string& buffer) {
+    return number_text(x, buffer);
+}
+
+}  // namespace detail
 
 }  // namespace engine::log

@@ -50,21 +50,6 @@ GameObject* Scene::find(std::string_view path) const {
     return root->find(path.substr(slash + 1));
 }
 
-namespace {
-GameObject* find_tag(GameObject& o, std::string_view tag) {
-    if (o.compare_tag(tag)) return &o;
-    for (auto& c : o.children())
-        if (auto* hit = find_tag(*c, tag)) return hit;
-    return nullptr;
-}
-}  // namespace
-
-GameObject* Scene::find_with_tag(std::string_view tag) const {
-    for (auto& r : roots_)
-        if (auto* hit = find_tag(*r, tag)) return hit;
-    return nullptr;
-}
-
 void Scene::set_physics(std::unique_ptr<PhysicsScene> p) {
     physics_ = std::move(p);
 }

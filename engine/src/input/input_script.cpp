@@ -26,7 +26,8 @@ using nlohmann::json;
 // The longest stored solution is about 10 KB.
 constexpr std::size_t kMaxInputScriptBytes = std::size_t{16} << 20;
 
-constexpr std::array<std::string_view, 5> kind_keys = {"pointer", "touch", "focus", "key", "clock"};
+constexpr std::array<std::string_view, 6> kind_keys = {"pointer", "touch", "focus",
+                                                       "key",     "clock", "press"};
 constexpr std::array<std::string_view, 3> pointer_phase_names = {"down", "move", "up"};
 constexpr std::array<std::string_view, 5> touch_phase_names = {"began", "moved", "stationary",
                                                                "ended", "cancelled"};
@@ -200,7 +201,7 @@ std::string_view event_kind(const json& event, const std::string& where) {
     return kind;
 }
 
-ScriptedAction parse_action(const json& event, const std::string& where) {
+ScriptedAction parse_action(const json& event, const std::string& where, std::size_t index) {
     const std::string_view kind = event_kind(event, where);
     const std::string at = child(where, kind);
     const json& value = event.at(std::string(kind));
@@ -231,6 +232,14 @@ ScriptedAction parse_action(const json& event, const std::string& where) {
         const auto seconds = CalendarClock::parse_step(value.get<std::string>(), &why);
         if (!seconds) throw ScriptFault{at, why};
         return ScriptedClock{value.get<std::string>(), *seconds};
+    }
+    if (kind == "press") {
+        if (!value.is_string() || value.get_ref<const std::string&>().empty()) {
+            throw ScriptFault{at, std::string("a press names a button's object path such as "
+                                              "\"Canvas/WonPanel/Next\", got ") +
+                                      (value.is_string() ? "an empty text" : type_name(value))};
+        }
+        return ScriptedPress{value.get<std::string>(), index};
     }
     if (!value.is_string()) {
         throw ScriptFault{at, std::string("a key must be a key name such as \"Escape\", got ") +
@@ -266,7 +275,7 @@ std::vector<ScriptedEvent> parse_events(const json& root) {
                                   std::to_string(events.back().frame) +
                                   " of the event above: events must be in frame order"};
         }
-        events.push_back({frame, parse_action(event, where)});
+        events.push_back({frame, parse_action(event, where, i)});
     }
     return events;
 }
@@ -289,7 +298,8 @@ const char* space_key(ScriptSpace space) {
 
 }  // namespace
 
-InputScript::InputScript(std::vector<ScriptedEvent> events) : events_(std::move(events)) {
+InputScript::InputScript(std::vector<ScriptedEvent> events, std::string source)
+    : events_(std::move(events)), source_(std::move(source)) {
     std::stable_sort(events_.begin(), events_.end(),
                      [](const auto& a, const auto& b) { return a.frame < b.frame; });
 }
@@ -325,7 +335,7 @@ std::optional<InputScript> parse_input_script(std::string_view text, std::string
         return fail("not valid JSON: " + what);
     }
     try {
-        return InputScript(parse_events(root));
+        return InputScript(parse_events(root), std::string(source_name));
     } catch (const ScriptFault& fault) {
         return fail(fault.where.empty() ? fault.reason : fault.where + ": " + fault.reason);
     }
@@ -362,6 +372,8 @@ std::string input_script_text(std::span<const ScriptedEvent> events) {
             out["key"] = k->name;
         } else if (const auto* c = std::get_if<ScriptedClock>(&event.action)) {
             out["clock"] = c->step;
+        } else if (const auto* press = std::get_if<ScriptedPress>(&event.action)) {
+            out["press"] = press->path;
         }
         text += text.size() == 1 ? "\n  " : ",\n  ";
         text += out.dump();

@@ -349,18 +349,6 @@ Vec2 PhysicsWorld::linear_velocity(BodyId id) const {
     return {v.x, v.y};
 }
 
-bool PhysicsWorld::set_fixed_rotation(BodyId id, bool fixed) {
-    BodySlot* body = impl_->body_slot(id, "set fixed rotation");
-    if (body == nullptr) return false;
-    body->body->SetFixedRotation(fixed);
-    return true;
-}
-
-bool PhysicsWorld::fixed_rotation(BodyId id) const {
-    const BodySlot* body = impl_->body_slot(id, "read fixed rotation");
-    return body != nullptr && body->body->IsFixedRotation();
-}
-
 std::uint64_t PhysicsWorld::body_user(BodyId id) const {
     const BodySlot* body = impl_->body_slot(id, "read body user id");
     return body != nullptr ? body->user : 0;

@@ -59,8 +59,6 @@ class PhysicsWorld {
     BodyTransform transform(BodyId body) const;
     bool set_linear_velocity(BodyId body, Vec2 velocity);
     Vec2 linear_velocity(BodyId body) const;
-    bool set_fixed_rotation(BodyId body, bool fixed);
-    bool fixed_rotation(BodyId body) const;
     std::uint64_t body_user(BodyId body) const;
     std::size_t body_count() const;
 

@@ -1,4 +1,6 @@
 // Finding, checking and, when it cannot be read, replacing the store file.
+#include <fmt/format.h>
+
 #include <pwd.h>
 #include <unistd.h>
 

@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/runtime.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "ui/button_on_screen.hpp"
 
 namespace engine {
 
@@ -16,6 +18,7 @@ void Button::describe(TypeBuilder<Button>& t) {
         .setting("normalColor", &Button::normalColor)
         .setting("pressedColor", &Button::pressedColor)
         .setting("disabledColor", &Button::disabledColor)
+        .state("rect", &Button::screen_rect)
         .operation("Click", &Button::Click);
 }
 
@@ -31,6 +34,12 @@ Color Button::current_tint() const {
 Image* Button::target_image() const {
     if (Image* target = targetGraphic.get(); target && !target->destroy_pending()) return target;
     return game_object().get_component<Image>();
+}
+
+std::optional<Rect> Button::screen_rect() const {
+    if (!Runtime::has_current()) return std::nullopt;
+    const auto on_screen = button_on_screen(Runtime::current(), *this);
+    return on_screen ? std::optional<Rect>(on_screen->rect) : std::nullopt;
 }
 
 Rect Button::local_rect() const {

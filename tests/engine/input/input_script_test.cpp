@@ -24,7 +24,8 @@ TEST(InputScriptParse, ReadsEveryEventKind) {
         {"frame": 41, "touch": "stationary", "world": [0.5, 0.25], "finger": 2},
         {"frame": 42, "touch": "cancelled", "screen": [0, 0]},
         {"frame": 50, "focus": false},
-        {"frame": 60, "key": "Escape"}
+        {"frame": 60, "key": "Escape"},
+        {"frame": 70, "press": "Canvas/WonPanel/Next"}
     ])",
                               &error);
     ASSERT_TRUE(script) << error;
@@ -37,9 +38,10 @@ TEST(InputScriptParse, ReadsEveryEventKind) {
         {42, ScriptedTouch{TouchPhase::cancelled, ScriptSpace::screen, {0.0f, 0.0f}}},
         {50, ScriptedFocus{false}},
         {60, ScriptedKey{"Escape"}},
+        {70, ScriptedPress{"Canvas/WonPanel/Next", 8}},
     };
     EXPECT_EQ(script->events(), expected);
-    EXPECT_EQ(script->last_frame(), 60);
+    EXPECT_EQ(script->last_frame(), 70);
 }
 
 TEST(InputScriptParse, EventsOfOneFrameKeepTheirWrittenOrder) {
@@ -114,6 +116,15 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"huge_frame", R"([{"frame": 99999999999, "key": "A"}])",
                       "/0/frame: the frame 99999999999 is too large"},
         MalformedCase{"no_kind", R"([{"frame": 1}])", "/0: no event kind"},
+        MalformedCase{"press_without_path", R"([{"frame": 1, "press": ""}])",
+                      "/0/press: a press names a button's object path such as "
+                      "\"Canvas/WonPanel/Next\", got an empty text"},
+        MalformedCase{"press_of_a_point", R"([{"frame": 1, "press": [1, 2]}])",
+                      "/0/press: a press names a button's object path such as "
+                      "\"Canvas/WonPanel/Next\", got an array"},
+        MalformedCase{"press_with_a_position",
+                      R"([{"frame": 1, "press": "Canvas/Play", "screen": [1, 2]}])",
+                      "/0/screen: \"screen\" does not apply to a press event"},
         MalformedCase{"frame_out_of_order",
                       R"([{"frame": 5, "key": "A"}, {"frame": 5, "key": "B"},
                           {"frame": 2, "key": "C"}])",
@@ -215,6 +226,7 @@ TEST(InputScriptText, ReadsBackToTheSameEvents) {
         {4, ScriptedTouch{TouchPhase::ended, ScriptSpace::world, {-0.3f, 1.0f / 3.0f}, 1}},
         {9, ScriptedFocus{true}},
         {12, ScriptedKey{"Escape"}},
+        {13, ScriptedPress{"Canvas/SafeArea/Play", 5}},
     };
     const std::string text = input_script_text(events);
     std::string error;

@@ -163,11 +163,12 @@ void LevelWorld::run_frames(int n) {
     for (int i = 0; i < n; ++i) rt.run_frame(kDt);
 }
 
-double LevelWorld::seconds_until(const std::function<bool()>& done, double limit_seconds) {
+double LevelWorld::seconds_until(const std::function<bool()>& done, double limit_seconds,
+                                 float dt) {
     const double start = rt.time().time();
     while (!done()) {
         if (rt.time().time() - start > limit_seconds) return -1;
-        rt.run_frame(kDt);
+        rt.run_frame(dt);
     }
     return rt.time().time() - start;
 }

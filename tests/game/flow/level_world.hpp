@@ -47,9 +47,10 @@ class LevelWorld {
     void open_level(int level);
 
     void run_frames(int n);
-    /// Runs frames until `done` holds; returns the game seconds that took, or -1 after
+    /// Runs frames of `dt` until `done` holds; returns the game seconds that took, or -1 after
     /// `limit_seconds`.
-    double seconds_until(const std::function<bool()>& done, double limit_seconds = 5.0);
+    double seconds_until(const std::function<bool()>& done, double limit_seconds = 5.0,
+                         float dt = kDt);
 
     // The active level's parts.
     LevelHandler& handler();

@@ -176,5 +176,25 @@ TEST(FlowSkipAndHint, HintOutlinesTheLiveRopesHand) {
     w.manager().Hint();  // no live rope: nothing to outline
 }
 
+// Restart, Home and leaving for the menu wait 0.1 s of game time after the press before the
+// load is asked for, counted in frames of a millisecond so that 0.09 s would show.
+TEST(FlowLeave, EachWayOutWaitsATenthOfASecond) {
+    struct Case {
+        const char* name;
+        void (GameManager::*press)();
+    };
+    for (const Case c : {Case{"Restart", &GameManager::Restart}, Case{"Home", &GameManager::Home},
+                         Case{"LeaveLevel", &GameManager::LeaveLevel}}) {
+        SCOPED_TRACE(c.name);
+        LevelWorld w;
+        w.open_level(3);
+        engine::Ref<LevelHandler> level_of_the_press(&w.handler());  // empty once it is gone
+        (w.manager().*c.press)();
+        const double waited = w.seconds_until(
+            [&] { return w.rt.scenes().load_pending() || !level_of_the_press; }, 1.0, 0.001f);
+        EXPECT_NEAR(waited, 0.1, 0.0005);
+    }
+}
+
 }  // namespace
 }  // namespace game::test

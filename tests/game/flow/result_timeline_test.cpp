@@ -65,11 +65,12 @@ TEST_P(FlowTimeline, PanelAndInterstitialComeOnTime) {
     });
     const double start = w.rt.time().time() - shown;
     ASSERT_GT(shown, 0) << "the panel never came";
-    EXPECT_NEAR(shown, c.panel_after, 2 * kFrame);
+    // Every wait is a whole number of frames: within half a frame tells 0.4 s from 0.36 s.
+    EXPECT_NEAR(shown, c.panel_after, kFrame / 2);
     if (c.ad_asked_after < 0)
         EXPECT_LT(asked, 0) << "an interstitial was asked for";
     else
-        EXPECT_NEAR(asked - start, c.ad_asked_after, 2 * kFrame);
+        EXPECT_NEAR(asked - start, c.ad_asked_after, kFrame / 2);
 
     EXPECT_FALSE(other.active_self());
     EXPECT_FALSE(w.object("HUD").active_self());

@@ -155,9 +155,13 @@ TEST_F(MainMenuTest, PlayLoadsTheNextLevelATenthOfASecondLater) {
         MenuRig& m = start_menu();
 
         m.menu->PlayClick();
-        frames(5);  // 0.083 s
+        // Frames of a millisecond, so that a wait of 0.09 s would show.
+        for (int ms = 0; ms < 99; ++ms) rt.run_frame(0.001f);
+        EXPECT_FALSE(rt.scenes().load_pending()) << "0.099 s";
         EXPECT_TRUE(built.empty());
-        frames(2);  // 0.117 s
+        rt.run_frame(0.001f);
+        EXPECT_TRUE(rt.scenes().load_pending() || !built.empty()) << "asked for at 0.1 s";
+        frames(2);
         EXPECT_EQ(built, std::vector<std::string>{scene_name});
         EXPECT_EQ(rt.scenes().active_build_index(), rt.scenes().build_index_of(scene_name));
     }

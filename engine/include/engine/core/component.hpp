@@ -49,7 +49,6 @@ class Component : public Object {
     /// returns, this component's object is hidden or destroyed, or the component whose
     /// member operation it is gets destroyed.
     void start_sequence(Sequence s);
-    void stop_all_sequences();
 
     /// Overridden by the interface's layout types only.
     virtual LayoutRole layout_role() const { return LayoutRole::none; }

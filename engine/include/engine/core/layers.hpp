@@ -24,8 +24,6 @@ class Layers {
     /// names by index. Returns an error text naming the problem, or empty on success.
     std::string load_json(const std::string& text, const std::string& file_name);
     std::optional<int> index_of(std::string_view name) const;
-    /// Empty when the layer has no name.
-    const std::string& name_of(int layer) const;
     void set_name(int layer, std::string name);
     /// The names of the layers in a mask, in index order (unnamed layers as their index).
     std::vector<std::string> names_in(LayerMask mask) const;

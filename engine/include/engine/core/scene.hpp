@@ -30,8 +30,6 @@ class Scene {
     GameObject* find_root(std::string_view name) const;
     /// "Root/Child/Grandchild".
     GameObject* find(std::string_view path) const;
-    /// The first object with this tag, depth first.
-    GameObject* find_with_tag(std::string_view tag) const;
 
     /// True once the scene's objects have been awoken by the runtime.
     bool running() const { return running_; }

@@ -5,13 +5,18 @@
 //    {"frame": 40, "touch": "began", "screen": [120, 300]},
 //    {"frame": 50, "focus": false},
 //    {"frame": 60, "key": "Escape"},
-//    {"frame": 70, "clock": "+4h"}]
+//    {"frame": 70, "clock": "+4h"},
+//    {"frame": 80, "press": "Canvas/WonPanel/Next"}]
 // Pointer and touch events give exactly one of "world" (world units) or "screen" (pixels);
 // a touch may name its finger ("finger": 1, default 0) for multi-touch. A held pointer is also
 // touch 0 while no touch is down, as the mouse is on the desktop (see Input). A clock event moves
 // the calendar only (see engine/core/calendar_clock.hpp): a sign, then Nd, Nh, Nm, Ns in that
 // order. Events are listed in frame order (one listed before the frame of the event above it
-// is refused); events of one frame take effect in their written order.
+// is refused); events of one frame take effect in their written order. A press names a button
+// by its object path, looked up in the active scene, then in the one that survives scene
+// changes ("[persistent]/..." looks only there): the pointer goes down at the centre of the
+// button as drawn in that frame and up in the next, so whatever is drawn over the button takes
+// it.
 #include "engine/input/input.hpp"
 #include "engine/math/vec.hpp"
 
@@ -58,8 +63,14 @@ struct ScriptedClock {
     bool operator==(const ScriptedClock&) const = default;
 };
 
-using ScriptedAction =
-    std::variant<ScriptedPointer, ScriptedTouch, ScriptedFocus, ScriptedKey, ScriptedClock>;
+struct ScriptedPress {
+    std::string path;       // the button's object path
+    std::size_t event = 0;  // its place in the script, for messages
+    bool operator==(const ScriptedPress&) const = default;
+};
+
+using ScriptedAction = std::variant<ScriptedPointer, ScriptedTouch, ScriptedFocus, ScriptedKey,
+                                    ScriptedClock, ScriptedPress>;
 
 struct ScriptedEvent {
     int frame = 0;
@@ -71,15 +82,18 @@ struct ScriptedEvent {
 class InputScript {
   public:
     InputScript() = default;
-    explicit InputScript(std::vector<ScriptedEvent> events);
+    explicit InputScript(std::vector<ScriptedEvent> events, std::string source = "input script");
 
     const std::vector<ScriptedEvent>& events() const { return events_; }
     std::span<const ScriptedEvent> events_at(int frame) const;
     /// The frame of the last event, or -1 when there are none.
     int last_frame() const { return events_.empty() ? -1 : events_.back().frame; }
+    /// Where the script came from (its file), for messages.
+    const std::string& source() const { return source_; }
 
   private:
     std::vector<ScriptedEvent> events_;
+    std::string source_;
 };
 
 /// Parses script text. On failure returns nothing and sets `error` to one line naming

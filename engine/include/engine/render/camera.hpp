@@ -22,7 +22,6 @@ class Camera : public Component {
 
     float aspect() const;
     int pixelWidth() const;
-    int pixelHeight() const;
     /// Screen pixels (origin bottom-left, y up; z is the depth in front of the camera) to a
     /// world point. Depth 0 lands on the camera's own z.
     /// A screen point farther off the view than one view's size is held at that distance.

@@ -10,6 +10,8 @@
 // The button tints its target graphic (`targetGraphic`, or the first Image on its object):
 // normalColor at rest, pressedColor while a press on it is held, disabledColor when it is not
 // interactable. The tint multiplies the image's own colour.
+#include <optional>
+
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/registry.hpp"
@@ -43,6 +45,9 @@ class Button : public Component {
     Image* target_image() const;
     /// The rectangle presses land in: the RectTransform's, or `size` centred on the object.
     Rect local_rect() const;
+    /// Where it is drawn now, in window pixels with the origin bottom-left (before any turn);
+    /// nothing when it is not drawn (hidden, disabled, off every shown canvas).
+    std::optional<Rect> screen_rect() const;
 
     void OnDisable() override { pressed_ = false; }
 

@@ -55,9 +55,6 @@ float Camera::aspect() const {
 int Camera::pixelWidth() const {
     return Screen::width();
 }
-int Camera::pixelHeight() const {
-    return Screen::height();
-}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     const Vec3 eye = transform().position();

@@ -14,17 +14,10 @@
 namespace app_test {
 namespace {
 
-nlohmann::json tap(int frame, int x, int y) {
-    return nlohmann::json::array({{{"frame", frame}, {"pointer", "down"}, {"screen", {x, y}}},
-                                  {{"frame", frame + 1}, {"pointer", "up"}, {"screen", {x, y}}}});
+// A press on a button by its object path, wherever the layout puts it.
+nlohmann::json press(int frame, const std::string& path) {
+    return {{"frame", frame}, {"press", path}};
 }
-
-// Screen points (540 x 960, y up) of the buttons the trip presses.
-constexpr int kPlay[] = {270, 364};
-constexpr int kNext[] = {270, 500};
-// The in-play buttons sit above the bottom banner's band (86 pixels on this screen).
-constexpr int kSkip[] = {420, 136};
-constexpr int kHome[] = {470, 905};  // top right of the play screen
 
 TEST(MenuRoundTrip, PlayWinNextSkipNextHomeOpensTheGridWithTheNextLevelsUnlocked) {
     TempDir dir;
@@ -37,7 +30,7 @@ TEST(MenuRoundTrip, PlayWinNextSkipNextHomeOpensTheGridWithTheNextLevelsUnlocked
     // The splash hands over to the menu before frame 150.
     constexpr int kMenu = 150;
     nlohmann::json script = nlohmann::json::array();
-    for (auto& e : tap(kMenu, kPlay[0], kPlay[1])) script.push_back(e);
+    script.push_back(press(kMenu, "Canvas/SafeArea/MainMenuPanel/Play"));
     // Level 1 is up a few frames after Play; its stored winning drag, played 30 frames late.
     std::ifstream solution(std::string(GRABLINE_CONTENT_DIR) + "/levels/solutions/level01.json");
     for (auto e : nlohmann::json::parse(solution)) {
@@ -45,12 +38,12 @@ TEST(MenuRoundTrip, PlayWinNextSkipNextHomeOpensTheGridWithTheNextLevelsUnlocked
         script.push_back(e);
     }
     // The won panel holds its buttons back for 3 s after it shows.
-    for (auto& e : tap(kMenu + 508, kNext[0], kNext[1])) script.push_back(e);
+    script.push_back(press(kMenu + 508, "Canvas/WonPanel/Next"));
     // The rewarded video has loaded by frame 800 (9 s after the configuration, and its load);
     // it runs 6 s, and level 2 counts as won 0.2 s after it.
-    for (auto& e : tap(800, kSkip[0], kSkip[1])) script.push_back(e);
-    for (auto& e : tap(1420, kNext[0], kNext[1])) script.push_back(e);
-    for (auto& e : tap(1470, kHome[0], kHome[1])) script.push_back(e);
+    script.push_back(press(800, "Canvas/SafeArea/InPlay/Skip"));
+    script.push_back(press(1420, "Canvas/WonPanel/Next"));
+    script.push_back(press(1470, "Canvas/SafeArea/InPlay/Home"));
     write_file(dir.file("trip.json"), script.dump());
 
     const RunResult r = run_grabline(
@@ -80,6 +73,40 @@ TEST(MenuRoundTrip, PlayWinNextSkipNextHomeOpensTheGridWithTheNextLevelsUnlocked
               (std::vector<std::string>{"main_menu_screen", "level_started_1", "level_completed_1",
                                         "level_started_2", "level_completed_2", "level_started_3",
                                         "main_menu_screen"}));
+}
+
+// A script that presses what is not there to press stops the run with exit code 2 and says
+// which script, event, frame and path.
+TEST(MenuRoundTrip, APressOnAButtonThatCannotBePressedEndsTheRun) {
+    struct Case {
+        const char* name;
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"unknown", "Canvas/SafeArea/MainMenuPanel/Start",
+         "there is no such object in the active scene or the persistent one"},
+        {"inactive", "Canvas/SafeArea/DailyRewards/Close", "the object is inactive"},
+        {"not interactable", "Canvas/SafeArea/LevelSelection/Pages/Page1/Level03",
+         "the button is not interactable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        nlohmann::json script = nlohmann::json::array();
+        script.push_back(press(2, "Canvas/SafeArea/MainMenuPanel/Levels"));
+        script.push_back(press(6, c.path));
+        write_file(dir.file("bad.json"), script.dump());
+        const RunResult r = run_grabline(
+            "--headless --scene MainMenu --frames 60 --prefs " + dir.file("prefs.sqlite") +
+            " --input " + dir.file("bad.json") + " --state-out " + dir.file("state.json"));
+        EXPECT_EQ(r.exit_code, 2) << r.output;
+        EXPECT_NE(r.output.find(dir.file("bad.json") + ": event /1, frame 6: cannot press \"" +
+                                c.path + "\": " + c.reason),
+                  std::string::npos)
+            << r.output;
+        EXPECT_EQ(read_json(dir.file("state.json"))["frame"], 6) << "the run ends in that frame";
+    }
 }
 
 }  // namespace

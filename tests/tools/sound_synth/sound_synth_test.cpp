@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "wav_samples.hpp"
+#include "engine/audio/wav_samples.hpp"
 
 namespace {
 
