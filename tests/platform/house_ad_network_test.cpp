@@ -12,6 +12,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/real_clock_steps.hpp"
 #include "engine/render/screen.hpp"
 #include "platform/house_ads.hpp"
 #include "platform/screen_info.hpp"
@@ -77,18 +78,10 @@ struct HouseAds : ::testing::Test {
         network = HouseAdNetwork::install(rt, options);
         return *network;
     }
-    void run_seconds(double seconds) {
-        const double end = rt.time().realtime() + seconds - 1e-9;
-        while (rt.time().realtime() < end) rt.run_frame(kDt);
-    }
+    void run_seconds(double seconds) { engine_test::run_real_seconds(rt, seconds, kDt); }
     /// Seconds of the run's clock until `done`, or nullopt after `limit`.
     std::optional<double> seconds_until(const std::function<bool()>& done, double limit = 40) {
-        const double start = rt.time().realtime();
-        while (!done()) {
-            if (rt.time().realtime() - start > limit) return std::nullopt;
-            rt.run_frame(kDt);
-        }
-        return rt.time().realtime() - start;
+        return engine_test::real_seconds_until(rt, done, limit, kDt);
     }
     std::shared_ptr<platform::InterstitialAd> load_interstitial() {
         std::shared_ptr<platform::InterstitialAd> ad;

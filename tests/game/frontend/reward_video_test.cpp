@@ -7,6 +7,7 @@
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/real_clock_steps.hpp"
 #include "engine/render/text.hpp"
 #include "engine/store/prefs.hpp"
 #include "engine/ui/button.hpp"
@@ -63,10 +64,7 @@ struct RewardVideoTest : ::testing::Test {
         video->VideoNotAvailable = notice;
         rt.run_frame(kDt);
     }
-    void run_seconds(double seconds) {
-        const double end = rt.time().realtime() + seconds - 1e-9;
-        while (rt.time().realtime() < end) rt.run_frame(kDt);
-    }
+    void run_seconds(double seconds) { engine_test::run_real_seconds(rt, seconds, kDt); }
     int stored() { return rt.prefs().GetInt("hintBoostCount", -100); }
     /// The counter is up with `n`, or the video icon instead of it.
     void expect_counter(int n) {

@@ -11,6 +11,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/real_clock_steps.hpp"
 #include "engine/ui/button.hpp"
 #include "frontend/reward_video.hpp"
 #include "platform/analytics.hpp"
@@ -66,17 +67,9 @@ struct AdFormats : ::testing::Test {
         adsManager::DailyRewardReceiver = nullptr;
     }
 
-    void run_seconds(double seconds) {
-        const double end = rt.time().realtime() + seconds - 1e-9;
-        while (rt.time().realtime() < end) rt.run_frame(kDt);
-    }
+    void run_seconds(double seconds) { engine_test::run_real_seconds(rt, seconds, kDt); }
     std::optional<double> seconds_until(const std::function<bool()>& done, double limit = 30) {
-        const double start = rt.time().realtime();
-        while (!done()) {
-            if (rt.time().realtime() - start > limit) return std::nullopt;
-            rt.run_frame(kDt);
-        }
-        return rt.time().realtime() - start;
+        return engine_test::real_seconds_until(rt, done, limit, kDt);
     }
     int rectangles_on_screen() const {
         int n = 0;

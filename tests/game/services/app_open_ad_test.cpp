@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/real_clock_steps.hpp"
 #include "platform/attribution.hpp"
 #include "platform/house_ads.hpp"
 #include "services/ads_manager.hpp"
@@ -46,10 +47,7 @@ struct AppOpenTest : ::testing::Test {
         open->isAppOpenEnabled = true;
         rt.run_frame(kDt);
     }
-    void run_seconds(double seconds) {
-        const double end = rt.time().realtime() + seconds - 1e-9;
-        while (rt.time().realtime() < end) rt.run_frame(kDt);
-    }
+    void run_seconds(double seconds) { engine_test::run_real_seconds(rt, seconds, kDt); }
     void start_loading() {
         open->CustomStart();
         run_seconds(1.05);

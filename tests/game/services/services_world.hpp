@@ -14,6 +14,7 @@
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/device/device_services.hpp"
+#include "engine/real_clock_steps.hpp"
 #include "engine/store/prefs.hpp"
 #include "platform/analytics.hpp"
 #include "platform/services.hpp"
@@ -74,10 +75,7 @@ struct ServicesWorld {
     engine::GameObject& object(const std::string& name) {
         return rt.scenes().active()->create_object(name);
     }
-    void run_seconds(double seconds) {
-        const double end = rt.time().realtime() + seconds;
-        while (rt.time().realtime() < end) rt.run_frame(1.0f / 60.0f);
-    }
+    void run_seconds(double seconds) { engine_test::run_real_seconds(rt, seconds, 1.0f / 60.0f); }
 };
 
 }  // namespace game::test
