@@ -150,8 +150,9 @@ void Rope::Update() {
 void Rope::OnMouseDown() {
     const engine::Camera* camera = engine::Camera::main();
     if (!camera || !player) return;
-    Difference = camera->ScreenToWorldPoint(engine::Vec3(engine::input().pointer_position(), 0)) -
-                 hand_position();
+    Difference =
+        camera->ScreenToWorldPoint(engine::Vec3(engine::input().pointer_press_position(), 0)) -
+        hand_position();
 }
 
 void Rope::OnCollisionEnter(const engine::Collision& other) {

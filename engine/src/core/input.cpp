@@ -28,6 +28,7 @@ void Input::pointer_down(Vec2 screen) {
     pointer_ = screen;
     if (!held_) {
         went_down_ = true;
+        press_ = screen;
         // A finger already down (which may be what drives this pointer) keeps touch 0. A press
         // right after a release between two frames begins the stand-in touch again.
         if (Touch* t = pointer_touch())

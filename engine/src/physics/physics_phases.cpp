@@ -98,7 +98,8 @@ void PhysicsSystem::pointer_phase(Runtime& rt) {
         // A press that lands on the interface is the interface's: a tap on a button does not
         // also press what lies under it in the world.
         if (const Camera* camera = Camera::main(); camera && !pointer_over_ui(rt)) {
-            const Vec2 point = camera->ScreenToWorldPoint(Vec3(input.pointer_position(), 0)).xy();
+            const Vec2 point =
+                camera->ScreenToWorldPoint(Vec3(input.pointer_press_position(), 0)).xy();
             if (const Ref<BoxCollider> collider = Physics::OverlapPoint(point))
                 pressed_ = &collider->game_object();
         }

@@ -67,13 +67,13 @@ void PointerRouter::route(Runtime& rt) {
         // Both edges in one frame: held now means the old press ended before a new one began.
         if (in.pointer_held()) {
             release(rt, at);
-            press(rt, at);
+            press(rt, in.pointer_press_position());
         } else {
-            press(rt, at);
+            press(rt, in.pointer_press_position());
             release(rt, at);
         }
     } else if (in.pointer_went_down()) {
-        press(rt, at);
+        press(rt, in.pointer_press_position());
     } else if (in.pointer_went_up()) {
         release(rt, at);
     } else if (in.pointer_held()) {

@@ -27,6 +27,10 @@ class Input {
     bool pointer_held() const { return held_; }
     bool pointer_went_up() const { return went_up_; }
     Vec2 pointer_position() const { return pointer_; }
+    /// Where the primary pointer last went down. Events that arrive together (a slow frame, or
+    /// the queue of a window that is still starting) can move the pointer on within the frame of
+    /// the press: what the press lands on is decided here, not at `pointer_position`.
+    Vec2 pointer_press_position() const { return press_; }
 
     /// On the desktop the mouse stands for the finger: while no real or scripted touch is down,
     /// the held primary pointer also appears as touch 0 (finger `Touch::kPointerFingerId`), with
@@ -66,6 +70,7 @@ class Input {
 
     bool went_down_ = false, held_ = false, went_up_ = false;
     Vec2 pointer_;
+    Vec2 press_;
     std::vector<Touch> touches_;
     std::vector<std::string> keys_;
     bool touches_drive_pointer_ = true;

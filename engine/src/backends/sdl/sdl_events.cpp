@@ -38,6 +38,10 @@ void translate_window_event(const SDL_WindowEvent& w, render::Renderer& renderer
 std::unique_ptr<EventPump> EventPump::create(std::string* error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Every press is the player's. Without this, SDL on X11 drops a click that comes within a
+    // moment of the window's gaining focus, and a window that has just appeared (its queue read
+    // only once the game has loaded) or that the pointer has just entered gets both at once.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot start SDL events: ") + SDL_GetError();
         return nullptr;

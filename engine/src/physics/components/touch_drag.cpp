@@ -13,12 +13,14 @@
 namespace engine {
 namespace {
 
-/// The pointer in world units, through the main camera; none without one.
-std::optional<Vec2> pointer_world_point() {
+/// The pointer in world units, through the main camera; none without one. `at_press`: where it
+/// went down rather than where it is now.
+std::optional<Vec2> pointer_world_point(bool at_press = false) {
     if (!Runtime::has_current()) return std::nullopt;
     const Camera* camera = Camera::main();
     if (camera == nullptr) return std::nullopt;
-    const Vec2 screen = Runtime::current().input().pointer_position();
+    const Input& input = Runtime::current().input();
+    const Vec2 screen = at_press ? input.pointer_press_position() : input.pointer_position();
     return camera->ScreenToWorldPoint(Vec3(screen, 0)).xy();
 }
 
@@ -35,7 +37,9 @@ void TouchDrag::OnMouseDown() {
         log::error("TouchDrag on '{}': the object has no Rigidbody to drag", game_object().path());
         return;
     }
-    const auto pointer = pointer_world_point();
+    // The offset is taken where the finger went down, so a finger that has already moved on
+    // pulls the hand after it.
+    const auto pointer = pointer_world_point(true);
     Scene* scene = game_object().scene();
     if (!pointer || scene == nullptr) return;
     grab_offset_ = *pointer - transform().position().xy();

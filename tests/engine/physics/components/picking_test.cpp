@@ -37,6 +37,21 @@ TEST_F(Picking, APressAndReleaseInOneFrameIsDownThenUp) {
     EXPECT_EQ(take_lines(), (Lines{"Button: down", "Button: up"}));
 }
 
+// Events that arrive together (a slow frame, a window that has just appeared) may carry the
+// pointer off the button before the frame that sees the press: it is picked where it went down.
+TEST_F(Picking, APressIsPickedWhereItWentDownNotWhereThePointerMovedOnTo) {
+    pointer_down({1, 1});
+    pointer_move({2.5f, 1});
+    pointer_move({3, 3});
+    frames(1);
+    EXPECT_EQ(take_lines(), (Lines{"Button: down", "Button: drag"}));
+    pointer_up({3, 3});
+    pointer_down({-2, -2});  // released, then pressed beside it, and moved onto it
+    pointer_move({1, 1});
+    frames(1);
+    EXPECT_EQ(take_lines(), (Lines{"Button: up"}));
+}
+
 TEST_F(Picking, APressBesideEveryColliderPicksNothing) {
     pointer_down({-2, -2});
     frames(2);

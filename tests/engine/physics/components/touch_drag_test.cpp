@@ -41,6 +41,15 @@ TEST_F(TouchDragTest, TheBodyFollowsThePointerKeepingTheGrabOffset) {
     EXPECT_EQ(hand_position(), rest);
 }
 
+TEST_F(TouchDragTest, AFingerThatMovedOnInThePressFrameIsFollowedFromWhereItWentDown) {
+    pointer_down({0.2f, 0.1f});
+    pointer_move({1.2f, 0.1f});  // in the same frame: the grab offset is still (0.2, 0.1)
+    frames(30);
+    ASSERT_TRUE(drag->is_dragging());
+    EXPECT_NEAR(hand_position().x, 1, 1e-3f);
+    EXPECT_NEAR(hand_position().y, 0, 1e-3f);
+}
+
 TEST_F(TouchDragTest, SpeedIsGapTimesFollowRateUpToMaxSpeed) {
     drag->followRate = 10;
     drag->maxSpeed = 6;
