@@ -39,6 +39,32 @@ float path_length(const std::vector<engine::Vec2>& path) {
     return total;
 }
 
+std::vector<std::vector<engine::Vec2>> timed_drags(const LevelLayout& layout,
+                                                   const std::vector<engine::Vec2>& path,
+                                                   float step, int wait_step, int max_wait) {
+    const std::vector<engine::Vec2> points = resample(path, step);
+    // Where the hand's collider first comes within reach of a moving hazard's sweep.
+    const float reach = layout.hand_half_size * kCornerReach + 0.1f;
+    std::size_t first = points.size();
+    for (std::size_t i = 0; i < points.size() && first == points.size(); ++i)
+        for (const auto& o : layout.obstacles)
+            if (o.moves() && distance_to(o, points[i]) < reach) {
+                first = i;
+                break;
+            }
+    std::vector<std::vector<engine::Vec2>> drags;
+    if (first == points.size()) return drags;
+    const std::size_t hold = first == 0 ? 0 : first - 1;
+    for (int wait = 0; wait <= max_wait; wait += std::max(wait_step, 1)) {
+        std::vector<engine::Vec2> drag(points.begin(),
+                                       points.begin() + static_cast<long>(hold) + 1);
+        drag.insert(drag.end(), static_cast<std::size_t>(wait), points[hold]);
+        drag.insert(drag.end(), points.begin() + static_cast<long>(hold) + 1, points.end());
+        drags.push_back(std::move(drag));
+    }
+    return drags;
+}
+
 std::vector<engine::Vec2> resample(const std::vector<engine::Vec2>& path, float step) {
     std::vector<engine::Vec2> out;
     if (path.empty()) return out;
@@ -68,7 +94,14 @@ DragPlanner::DragPlanner(const LevelLayout& layout, const SearchSettings& settin
             for (const auto& o : layout.obstacles) {
                 const float margin =
                     o.kind == ObstacleKind::hazard ? settings.hazard_margin : settings.wall_margin;
-                room = std::min(room, distance_to(o, centre(ix, iy)) - reach - margin);
+                float distance = 0;
+                if (settings.through_moving && o.moves()) {
+                    if (o.orbit_radius > 0) continue;
+                    distance = std::max(0.0f, (centre(ix, iy) - o.centre).length() - kSpinnerHub);
+                } else {
+                    distance = distance_to(o, centre(ix, iy));
+                }
+                room = std::min(room, distance - reach - margin);
             }
         }
 }

@@ -15,6 +15,9 @@ struct SearchSettings {
     /// Extra room kept between the hand's collider and walls / hazards, world units.
     float wall_margin = 0.12f;
     float hazard_margin = 0.3f;
+    /// Plan through moving hazards (a spinner counts as its hub only, a hazard carried round a
+    /// pivot not at all): the drag then waits for them to pass (see `timed_drags`).
+    bool through_moving = false;
     /// Area searched (the playfield of a 9:16 screen 10 units wide).
     engine::Vec2 min{-5.0f, -8.5f};
     engine::Vec2 max{5.0f, 8.5f};
@@ -47,6 +50,16 @@ class DragPlanner {
     std::vector<float>
         clearance_;  // per cell: room left to the nearest obstacle (negative: blocked)
 };
+
+/// The hub of a spinner that a drag planned through moving hazards keeps clear of.
+constexpr float kSpinnerHub = 0.2f;
+
+/// Drags that follow `path` (points `step` apart) and hold still for a while just before the
+/// hand first comes near a moving hazard: one drag per wait, `wait_step` frames apart up to
+/// `max_wait`, the shortest wait first. Empty when the path comes near no moving hazard.
+std::vector<std::vector<engine::Vec2>> timed_drags(const LevelLayout& layout,
+                                                   const std::vector<engine::Vec2>& path,
+                                                   float step, int wait_step, int max_wait);
 
 float path_length(const std::vector<engine::Vec2>& path);
 /// Turns a path into points `step` apart (the last point exactly the path's end).

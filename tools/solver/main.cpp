@@ -45,12 +45,18 @@ constexpr int kGrabAfterRelease = 30;
 // A win that grazes a hazard (a spinner missed by luck of timing) proves nothing a player can
 // repeat: a solution must keep at least this much room, world units.
 constexpr float kMinClearance = 0.15f;
+// Drags that wait for a moving hazard: the paths tried, and the waits (frames) before it.
+constexpr int kTimedPaths = 3;
+constexpr int kWaitStep = 6;
+constexpr int kMaxWait = 150;
 
 struct Solution {
     solver::PlayResult play;
     std::vector<engine::Vec2> path;
     std::vector<engine::ScriptedEvent> events;
     int tried = 0;
+    /// Frames the drag holds still before a moving hazard (-1: it needs no timing).
+    int wait_frames = -1;
     /// Frames simulated over every candidate tried: the search's effort.
     long frames_played = 0;
     double seconds = 0;
@@ -63,10 +69,12 @@ std::optional<Solution> solve(const std::string& file, int budget, std::string& 
     Solution best;
     // Room first, then tighter margins when a level leaves no room.
     const float margins[][2] = {{0.12f, 0.35f}, {0.06f, 0.2f}, {0.02f, 0.1f}};
-    // Plays one candidate; true when it won with room to spare (then `best` holds it).
-    const auto attempt = [&](const std::vector<engine::Vec2>& path) {
+    // Plays one candidate, the pointer's points one frame apart; true when it won with room to
+    // spare (then `best` holds it).
+    const auto play_points = [&](const std::vector<engine::Vec2>& path,
+                                 const std::vector<engine::Vec2>& points) {
         ++best.tried;
-        auto events = engine::drag_events(kFirstFrame, solver::resample(path, kDragStep), 1);
+        auto events = engine::drag_events(kFirstFrame, points, 1);
         const int frames = events.back().frame + kFramesAfterDrag;
         const auto play =
             session.play(events, frames, error, events.back().frame + kGrabAfterRelease);
@@ -79,6 +87,9 @@ std::optional<Solution> solve(const std::string& file, int budget, std::string& 
         best.seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return true;
+    };
+    const auto attempt = [&](const std::vector<engine::Vec2>& path) {
+        return play_points(path, solver::resample(path, kDragStep));
     };
     for (const auto& margin : margins) {
         solver::SearchSettings settings;
@@ -97,6 +108,27 @@ std::optional<Solution> solve(const std::string& file, int budget, std::string& 
             if (best.tried >= budget) break;
             if (attempt(candidates[i])) return best;
             if (!error.empty()) return std::nullopt;
+        }
+    }
+    // A moving hazard in the way (one that circles the goal, say): plan through it and wait for
+    // it, each wait a try of its own, the shortest first.
+    for (const auto& margin : margins) {
+        solver::SearchSettings settings;
+        settings.wall_margin = margin[0];
+        settings.hazard_margin = margin[1];
+        settings.through_moving = true;
+        const solver::DragPlanner planner(session.layout(), settings);
+        for (const auto& path : planner.candidates(kTimedPaths)) {
+            for (const auto& points :
+                 solver::timed_drags(session.layout(), path, kDragStep, kWaitStep, kMaxWait)) {
+                if (best.tried >= budget) break;
+                if (play_points(path, points)) {
+                    best.wait_frames =
+                        static_cast<int>(points.size() - solver::resample(path, kDragStep).size());
+                    return best;
+                }
+                if (!error.empty()) return std::nullopt;
+            }
         }
     }
     error = fmt::format(
@@ -122,8 +154,11 @@ bool write_solution(const std::string& path, const Solution& s, std::string& err
 // A rough score of how much a level asks of the player.
 double difficulty(const Solution& s) {
     const double tight = s.play.clearance < 0.25f ? 1.5 : s.play.clearance < 0.6f ? 0.75 : 0.0;
+    // A drag that has to wait for a moving hazard asks for timing on top of the way.
+    const double timing = s.wait_frames >= 0 ? 1.0 : 0.0;
     return static_cast<double>(std::max(s.play.bends_at_grab, 0)) + 0.5 * s.play.most_bends +
-           solver::path_length(s.path) / 8.0 + static_cast<double>(s.path.size() - 2) * 0.5 + tight;
+           solver::path_length(s.path) / 8.0 + static_cast<double>(s.path.size() - 2) * 0.5 +
+           tight + timing;
 }
 
 std::vector<std::string> all_levels(const std::string& content) {
@@ -211,6 +246,7 @@ nlohmann::json to_json(const LevelReport& r) {
         {"narrowestGap", optional_measure(s.play.narrowest_gap, solver::PlayResult::kNoGap)},
         {"hazardClearance", optional_measure(s.play.clearance, solver::PlayResult::kNoHazard)},
         {"tries", s.tried},
+        {"waitFrames", s.wait_frames < 0 ? nlohmann::json(nullptr) : nlohmann::json(s.wait_frames)},
         {"framesSearched", s.frames_played},
         {"framesToWin", s.play.frames},
         {"straightWins", r.straight_wins},

@@ -135,5 +135,57 @@ TEST(SolverResample, StepsAreEvenAndTheLastPointIsThePathsEnd) {
     EXPECT_TRUE(resample({}, 0.1f).empty());
 }
 
+// A goal circled by a hazard on a ring of radius 1.2 (the hazard's corners reach 0.3).
+LevelLayout guarded_goal() {
+    LevelLayout layout;
+    layout.hand = {0, -3};
+    layout.goal = {0, 3};
+    Obstacle guard = box(ObstacleKind::hazard, {1.2f, 3}, 0.4f, 0.4f);
+    guard.centre = {0, 3};
+    guard.orbit_radius = 1.2f;
+    guard.swept_radius = 0.3f;
+    layout.obstacles.push_back(guard);
+    return layout;
+}
+
+TEST(SolverDragPlanner, PlansThroughAMovingHazardOnlyWhenAskedTo) {
+    const LevelLayout layout = guarded_goal();
+    SearchSettings settings;
+    EXPECT_FALSE(DragPlanner(layout, settings).path(layout.hand, layout.goal).has_value())
+        << "the ring walls the goal in";
+    settings.through_moving = true;
+    const auto path = DragPlanner(layout, settings).path(layout.hand, layout.goal);
+    ASSERT_TRUE(path.has_value());
+    EXPECT_EQ(path->back(), layout.goal);
+}
+
+TEST(SolverDragPlanner, TimedDragsHoldStillJustBeforeTheMovingHazard) {
+    const LevelLayout layout = guarded_goal();
+    const std::vector<engine::Vec2> path{layout.hand, layout.goal};
+    const auto points = resample(path, 0.1f);
+    const auto drags = timed_drags(layout, path, 0.1f, 6, 18);
+    ASSERT_EQ(drags.size(), 4u) << "waits of 0, 6, 12 and 18 frames";
+    for (std::size_t i = 0; i < drags.size(); ++i) {
+        const auto& drag = drags[i];
+        ASSERT_EQ(drag.size(), points.size() + 6 * i);
+        EXPECT_EQ(drag.front(), layout.hand);
+        EXPECT_LT((drag.back() - layout.goal).length(), 1e-3f);
+        // The hold sits where the hand's collider is still out of the ring's reach.
+        std::size_t held = 0;
+        for (std::size_t j = 1; j < drag.size(); ++j)
+            if (drag[j] == drag[j - 1]) held = j;
+        if (i == 0) continue;
+        const engine::Vec2 hold = drag[held];
+        const float room = distance_to(layout.obstacles[0], hold);
+        EXPECT_GE(room, layout.hand_half_size) << "held inside the hazard's sweep";
+        EXPECT_LT(room, layout.hand_half_size + 0.4f) << "held too far back";
+    }
+    // A path that passes nowhere near a moving hazard needs no timing.
+    LevelLayout still = layout;
+    still.obstacles[0].orbit_radius = 0;
+    still.obstacles[0].swept_radius = 0;
+    EXPECT_TRUE(timed_drags(still, path, 0.1f, 6, 18).empty());
+}
+
 }  // namespace
 }  // namespace solver

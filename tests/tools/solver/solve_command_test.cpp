@@ -63,6 +63,20 @@ TEST(SolveCommand, MeasuresEachLevelTheSameWithOneWorkerOrSeveral) {
     EXPECT_GE(walled["route"].size(), 2u);
 }
 
+// A hazard circles the goal: no drag keeps clear of its ring, so the solver plans through it and
+// holds the finger still until the hazard has passed. The straight drag meets the hazard.
+TEST(SolveCommand, AGoalGuardedByACirclingHazardIsWonByWaiting) {
+    app_test::TempDir dir;
+    const SolveRun run = solve("--jobs 1 " + kLevels + "guarded_goal.json", dir);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const auto& guarded = run.report["levels"][0];
+    EXPECT_EQ(guarded["solved"], true);
+    EXPECT_EQ(guarded["straightWins"], false) << "the hazard comes round as the hand gets there";
+    ASSERT_TRUE(guarded["waitFrames"].is_number());
+    EXPECT_GT(guarded["waitFrames"].get<int>(), 0) << "a drag without a wait meets the hazard";
+    EXPECT_GE(guarded["hazardClearance"].get<double>(), 0.15);
+}
+
 TEST(SolveCommand, ALevelThatCannotLoadIsNamedAndFailsTheRun) {
     app_test::TempDir dir;
     const SolveRun run = solve(kLevels + "open_field.json " + kLevels + "no_goal.json", dir);
