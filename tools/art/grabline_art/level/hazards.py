@@ -166,7 +166,19 @@ def spinner_blade() -> Svg:
     return svg
 
 
-HAZARDS = {"hazard_mine": mine, "hazard_saw": saw, "hazard_spikes": spikes, "hazard_shock": shock,
+def halo() -> Svg:
+    """The warning ring laid under every hazard: a pale glow that lifts it off a dark sky and a red
+    rim with a dark edge that holds it on a light one, so a hazard reads on every background."""
+    svg = Svg(100, 100, "Under a hazard: a warning halo. Made by tools/art/make_art.py.")
+    glow = svg.radial_gradient("glow", 50, 50, 50, [(0, "#fff7d6", 0.95), (0.55, "#ffd27a", 0.7),
+                                                      (0.8, "#ff8a5c", 0.45), (1, "#ff5a3c", 0.0)])
+    svg.element("circle", cx="50", cy="50", r="48", fill=glow)
+    svg.stroke(g.circle(50, 50, 41, 48), "#3b0d0d", 5.5, 0.55)
+    svg.stroke(g.circle(50, 50, 41, 48), "#e53e3e", 3.2, 0.95)
+    return svg
+
+
+HAZARDS = {"hazard_halo": halo, "hazard_mine": mine, "hazard_saw": saw, "hazard_spikes": spikes, "hazard_shock": shock,
            "spinner_blade": spinner_blade}
 
 
