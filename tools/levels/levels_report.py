@@ -15,7 +15,8 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, HERE)
 import make_levels  # noqa: E402
 from make_levels import HAND_HALF, NEAR_COPY, occupancy  # noqa: E402
-from prove_levels import MEASURES, RULES, band, target  # noqa: E402
+from levelgen.chapters import CHAPTERS  # noqa: E402
+from prove_levels import MAX_PEAK, MEASURES, RULES, band, target  # noqa: E402
 
 README = os.path.join(ROOT, "content", "levels", "README.md")
 PLOT = os.path.join(ROOT, "content", "levels", "difficulty.svg")
@@ -31,11 +32,12 @@ def measure(v, digits=2):
 
 def difficulty_table(levels):
     rows = ["| Level | Drag length | Turns | Bends at grab | Most bends | Narrowest gap | Hazard clearance "
-            "| Tries | Frames searched | Straight drag | Difficulty |",
-            "|---|---|---|---|---|---|---|---|---|---|---|"]
+            "| Wait | Tries | Frames searched | Straight drag | Difficulty |",
+            "|---|---|---|---|---|---|---|---|---|---|---|---|"]
     for r in levels:
         rows.append(f"| {number(r)} | {r['dragLength']:.1f} | {r['dragTurns']} | {r['bendsAtGrab']} | "
                     f"{r['mostBends']} | {measure(r['narrowestGap'])} | {measure(r['hazardClearance'])} | "
+                    f"{'-' if r.get('waitFrames') is None else r['waitFrames']} | "
                     f"{r['tries']} | {r['framesSearched']} | {'wins' if r['straightWins'] else 'loses'} | "
                     f"{r['difficulty']:.1f} |")
     return "\n".join(rows)
@@ -48,7 +50,20 @@ def curve_summary(levels):
     worst = max(rises, key=lambda x: x[1]) if rises else (0, 0)
     lines.append(f"- Largest rise from one level to the next: {worst[1]:.1f} (level {worst[0]}); the jump rule "
                  f"allows {RULES['maxRise']}.")
-    outside = [n for n in range(9, 100) if n in by and band(n) and not band(n)[0] <= by[n]["difficulty"] <= band(n)[1]]
+    peaks = [n for n in range(9, 100) if {n - 1, n, n + 1} <= set(by) and
+             by[n]["difficulty"] > max(by[n - 1]["difficulty"], by[n + 1]["difficulty"]) + MAX_PEAK]
+    lines.append(f"- Spikes (a level more than {MAX_PEAK} above both neighbours, from level 9): "
+                 f"{', '.join(map(str, peaks)) or 'none'}.")
+    falls = [(by[n - 1]["difficulty"] - by[n]["difficulty"], n) for n in range(10, 101) if n in by and n - 1 in by]
+    at_new = [(d, n) for d, n in falls if (n - 1) % 10 == 0]
+    elsewhere = [(d, n) for d, n in falls if (n - 1) % 10 != 0]
+    if at_new:
+        lines.append("- The change from the level before where a chapter brings its new idea (a dip is "
+                     "negative): " + ", ".join(f"{n}: {-d:+.1f}" for d, n in sorted(at_new, key=lambda x: x[1])) + ".")
+    if elsewhere:
+        worst = max(elsewhere)
+        lines.append(f"- Largest fall inside a chapter: {worst[0]:.1f} (level {worst[1]}).")
+    outside = [n for n in range(9, 101) if n in by and band(n) and not band(n)[0] <= by[n]["difficulty"] <= band(n)[1]]
     lines.append(f"- Levels outside their band (target ± {RULES['band']}): {', '.join(map(str, outside)) or 'none'}.")
     straight = [n for n in sorted(by) if n >= RULES["noStraightFrom"] and by[n]["straightWins"]]
     lines.append(f"- Levels from {RULES['noStraightFrom']} on that a straight drag from the hand to the goal wins: "
@@ -66,6 +81,27 @@ def curve_summary(levels):
             chapters.append(f"{10 * c + 1}-{10 * c + 10}: {sum(scores) / len(scores):.1f}")
     lines.append("- Mean difficulty by chapter: " + "; ".join(chapters) + ".")
     return "\n".join(lines)
+
+
+def chapter_table(levels):
+    """What each chapter brings, with its levels' difficulty: the first two show the idea alone."""
+    by = {number(r): r["difficulty"] for r in levels}
+    rows = ["Each chapter of ten brings one new idea; its first two levels show the idea alone (the "
+            "curve dips there, in chapters 2-9), the rest combine it with the ideas of the chapters "
+            "before.", "",
+            "| Levels | New idea | Difficulty, first two | Difficulty, the rest | Mean |", "|---|---|---|---|---|"]
+    for c, (idea, _) in sorted(CHAPTERS.items()):
+        first, last = 10 * c - 9, 10 * c
+        alone = [by[n] for n in (first, first + 1) if n in by]
+        rest = [by[n] for n in range(first + 2, last + 1) if n in by]
+        every = alone + rest
+        if c == 1:
+            idea = "the lessons (1-8: one idea each), then " + idea
+
+        def mean(v):
+            return f"{sum(v) / len(v):.1f}" if v else "-"
+        rows.append(f"| {first}-{last} | {idea} | {mean(alone)} | {mean(rest)} | {mean(every)} |")
+    return "\n".join(rows)
 
 
 def plot(levels):
@@ -90,12 +126,12 @@ def plot(levels):
     for n in range(1, 101, 10):
         out.append(f'  <line x1="{x(n):.1f}" y1="{top}" x2="{x(n):.1f}" y2="{h - bottom}" stroke="#edf2f7"/>')
         out.append(f'  <text x="{x(n):.1f}" y="{h - bottom + 16}" text-anchor="middle" fill="#4a5568">{n}</text>')
-    upper = [(x(n), y(band(n)[1])) for n in range(9, 100)]
-    lower = [(x(n), y(band(n)[0])) for n in range(99, 8, -1)]
+    upper = [(x(n), y(band(n)[1])) for n in range(9, 101)]
+    lower = [(x(n), y(band(n)[0])) for n in range(100, 8, -1)]
     out.append('  <polygon fill="#bee3f8" opacity="0.6" points="' +
                " ".join(f"{a:.1f},{b:.1f}" for a, b in upper + lower) + '"/>')
     out.append('  <polyline fill="none" stroke="#3182ce" stroke-dasharray="5 4" points="' +
-               " ".join(f"{x(n):.1f},{y(target(n)):.1f}" for n in range(9, 100)) + '"/>')
+               " ".join(f"{x(n):.1f},{y(target(n)):.1f}" for n in range(9, 101)) + '"/>')
     out.append('  <polyline fill="none" stroke="#c05621" stroke-width="2" points="' +
                " ".join(f"{x(number(r)):.1f},{y(r['difficulty']):.1f}" for r in levels) + '"/>')
     for r in levels:
@@ -154,6 +190,7 @@ def main():
             "played, frames simulated); whether the straight drag from the hand to the goal wins; the "
             "difficulty score.\n\n![difficulty against level number](difficulty.svg)\n\n"
             + curve_summary(levels) + "\n\n" + difficulty_table(levels))
+    text = replace_section(text, "Chapters", chapter_table(levels))
     text = replace_section(text, "Difficulty", body)
     text = replace_section(text, "Similarity", similarity_table(make_levels.build_all()))
     with open(README, "w") as f:

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the levels and proves each one with grabline-solve: it must be won, and from level 9 on
-its difficulty score must lie in the band its number asks for, must not jump more than the jump
-rule allows over the level before, and (from level 12 on) the rope must bend at least once when
+its difficulty score must lie in the band its number asks for (a rising line with a dip where a
+chapter brings a new idea), must not jump more than the jump rule allows over the level before
+nor stand as a peak above both neighbours, and (from level 12 on) the rope must bend at least once when
 the hand grabs the goal. The curve's rules (content/levels/curve.json) add: from level 4 on the
 straight drag from the hand to the goal must not win, and each of the last levels must need at
 least three bends and pass a hazard closer than the hand's width. A level that fails gets a new
@@ -9,13 +10,15 @@ seed (kept in tools/levels/seeds.json) and is written and tried again. The solve
 the final set are kept in content/levels/measures.json, from which levels_report.py writes the
 difficulty table and plot.
 
-    python3 tools/levels/prove_levels.py --solver build/release/grabline-solve [--rounds 20] [N ...]
+    python3 tools/levels/prove_levels.py --solver build/release/grabline-solve [--rounds 60] [--jobs N] [N ...]
 """
 import argparse
 import json
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import make_levels  # noqa: E402
@@ -39,14 +42,28 @@ BAND = RULES["band"]
 MAX_TRIES = RULES["maxTries"]
 
 
+# The peak rule: a level may stand at most this much above both of its neighbours.
+MAX_PEAK = RULES["maxPeak"]
+
+
+def trend(n):
+    """The line the scores follow: from `start` at level `from` to `end` at level 99."""
+    line = RULES["target"]
+    return line["start"] + (line["end"] - line["start"]) * ((n - line["from"]) / (99.0 - line["from"])) ** line["power"]
+
+
 def target(n):
-    """The difficulty score level n aims at: 3 at level 9, rising gently to 9.5 at level 99."""
-    return 3.0 + 6.5 * ((n - 9) / 90.0) ** 0.9
+    """The difficulty score level n aims at: the trend, less a dip on the first levels of chapters
+    2-9, which show a new idea alone (chapterDips: how far the first, second, ... sit below)."""
+    dips = RULES["chapterDips"]
+    k = (n - 1) % 10
+    # The last chapter brings no idea of its own (it puts them all together): no dip there.
+    return trend(n) - (dips[k] if 10 < n <= 90 and k < len(dips) else 0.0)
 
 
 def band(n):
-    """The scores level n may have; None for the lessons (levels 1-8) and the finale."""
-    if n < 9 or n >= 100:
+    """The scores level n may have; None for the lessons (levels 1-8)."""
+    if n < 9:
         return None
     return target(n) - BAND, target(n) + BAND
 
@@ -66,11 +83,12 @@ def read(path):
     return json.dumps(scene, sort_keys=True)
 
 
-def solve(solver, numbers, known):
+def solve(solver, numbers, known, jobs):
     """Solves `numbers` (in parallel, in the solver); fills `known` with each won level's measures."""
     if not numbers:
         return
-    run = subprocess.run([solver, "--json", *[level_path(n) for n in numbers]], capture_output=True, text=True)
+    run = subprocess.run([solver, "--json", "--jobs", str(jobs), *[level_path(n) for n in numbers]],
+                         capture_output=True, text=True)
     try:
         report = json.loads(run.stdout)
     except json.JSONDecodeError:
@@ -106,6 +124,9 @@ def faults(n, known, copies=None):
         found.append(f"{r['tries']} tries")
     if n >= 9 and n - 1 in known and score > known[n - 1]["difficulty"] + MAX_RISE:
         found.append(f"score {score:.1f} jumps over {known[n - 1]['difficulty']:.1f}")
+    if 9 <= n < 100 and n - 1 in known and n + 1 in known and \
+            score > max(known[n - 1]["difficulty"], known[n + 1]["difficulty"]) + MAX_PEAK:
+        found.append(f"score {score:.1f} is a peak over both neighbours")
     if n >= RULES["noStraightFrom"] and r["straightWins"]:
         found.append("the straight drag wins")
     if n >= RULES["lastLevelsFrom"]:
@@ -117,6 +138,51 @@ def faults(n, known, copies=None):
     return found
 
 
+def choose_seeds(solver, fixable, seeds, known, levels, jobs, tries):
+    """Tries `tries` new seeds for every misfit level at once (written to a scratch folder and
+    solved in one run) and keeps, for each, the seed whose layout fits best: the fewest faults
+    against its neighbours as they stand, then the score nearest its target."""
+    scratch = tempfile.mkdtemp(prefix="grabline-seeds-")
+    try:
+        taken_before, taken = {}, set()
+        for L in levels:
+            taken_before[L.number] = set(taken)
+            taken.add(make_levels.signature(L))
+        files, made = [], {}
+        for n in fixable:
+            base = seeds.get(n, 0)
+            for j in range(1, tries + 1):
+                L = make_levels.make(n, {**seeds, n: base + j}, taken_before[n])
+                name = f"level{n:02d}s{base + j}"
+                with open(os.path.join(scratch, name + ".json"), "w") as f:
+                    json.dump(make_levels.level_scene(L), f)
+                files.append(os.path.join(scratch, name + ".json"))
+                made[name] = (n, base + j)
+        run = subprocess.run([solver, "--json", "--jobs", str(jobs), "--out", os.path.join(scratch, "solutions"),
+                              *files], capture_output=True, text=True)
+        try:
+            report = json.loads(run.stdout)
+        except json.JSONDecodeError:
+            sys.exit("the solver failed: " + (run.stderr.strip().splitlines() or ["no output"])[-1])
+        best = {}
+        for r in report["levels"]:
+            n, seed = made[r["level"]]
+            trial = dict(known)
+            if r["solved"]:
+                trial[n] = r
+            else:
+                trial.pop(n, None)
+            why = faults(n, trial)
+            # An unsolved layout is the worst of all; then the fewest faults, then the nearest score.
+            rank = (not r["solved"], len(why), abs(r["difficulty"] - target(n)) if r["solved"] else 99.0, seed)
+            if n not in best or rank < best[n][0]:
+                best[n] = (rank, seed)
+        for n in fixable:
+            seeds[n] = best[n][1] if n in best else seeds.get(n, 0) + tries
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
 def keep_measures(known):
     with open(MEASURES, "w") as f:
         json.dump({"levels": [known[n] for n in sorted(known)]}, f, indent=1)
@@ -126,7 +192,9 @@ def keep_measures(known):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--solver", required=True, help="the grabline-solve program")
-    parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--rounds", type=int, default=80)
+    parser.add_argument("--tries", type=int, default=8, help="new seeds tried at once for a misfit")
+    parser.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="solver workers")
     parser.add_argument("levels", type=int, nargs="*", help="level numbers to fit (default: all 100)")
     args = parser.parse_args()
     numbers = args.levels or list(range(1, 101))
@@ -140,26 +208,24 @@ def main():
         # A new seed can change which later layouts count as repeats, so every level is written
         # again and every level whose file changed is solved again too.
         before = {n: read(level_path(n)) for n in range(1, 101)}
-        subprocess.run([sys.executable, os.path.join(HERE, "make_levels.py")], check=True)
+        levels = make_levels.build_all(make_levels.load_seeds())
+        make_levels.write_levels(levels, LEVELS)
         changed = {n for n in range(1, 101) if read(level_path(n)) != before[n]}
-        solve(args.solver, sorted(pending | changed | ({n + 1 for n in changed} & set(numbers))), known)
-        copies = make_levels.near_copies(make_levels.build_all(make_levels.load_seeds()))
+        solve(args.solver, sorted(pending | changed | ({n + 1 for n in changed} & set(numbers))), known, args.jobs)
+        copies = make_levels.near_copies(levels)
         misfits = {n: faults(n, known, copies) for n in numbers}
         misfits = {n: why for n, why in misfits.items() if why}
         if not misfits:
             print(f"round {round_number + 1}: every level fits", flush=True)
             break
-        # The lessons and the finale are made by hand: nothing to reseed, they are only reported.
-        fixable = {n for n in misfits if 9 <= n < 100}
-        if 100 in misfits and 99 in known and misfits[100] != ["unsolved"]:
-            fixable.add(99)  # the finale jumps over level 99: a harder 99 leads up to it
+        # The lessons are made by hand: nothing to reseed, they are only reported.
+        fixable = {n for n in misfits if 9 <= n}
         fixable = sorted(fixable)
         for n, why in sorted(misfits.items()):
             print(f"round {round_number + 1}: level{n:02d}: {'; '.join(why)}", flush=True)
         if not fixable or round_number == args.rounds:
             break
-        for n in fixable:
-            seeds[n] = seeds.get(n, 0) + 1
+        choose_seeds(args.solver, fixable, seeds, known, levels, args.jobs, args.tries)
         with open(SEEDS, "w") as f:
             json.dump({str(k): v for k, v in sorted(seeds.items())}, f, indent=1)
             f.write("\n")
@@ -168,7 +234,7 @@ def main():
         misfits = {}
     keep_measures(known)
     # The hint routes come from the solutions just stored.
-    subprocess.run([sys.executable, os.path.join(HERE, "make_levels.py")], check=True)
+    make_levels.write_levels(make_levels.build_all(make_levels.load_seeds()), LEVELS)
     if any(why == ["unsolved"] or "unsolved" in why for why in misfits.values()):
         sys.exit("still unsolved: " + ", ".join(f"level{n:02d}" for n, why in misfits.items() if "unsolved" in why))
     if misfits:

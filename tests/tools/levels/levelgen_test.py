@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""The level generator without the solver: the checks that need no play refuse what they must
+(and let a guarded goal be), the near-copy measure sees through mirrors, a level is the same on
+every run, and every chapter's levels carry the idea that chapter brings."""
+import os
+import sys
+import unittest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
+sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
+
+import make_levels  # noqa: E402
+from levelgen.chapters import CHAPTERS  # noqa: E402
+from levelgen.checks import problems  # noqa: E402
+from levelgen.level import INNER_X, Level  # noqa: E402
+from levelgen.scene import level_scene  # noqa: E402
+from levelgen.similarity import NEAR_COPY, similarity  # noqa: E402
+
+
+def walled(n=20):
+    """A gate across the way: the hand below it, the goal above."""
+    L = Level(n)
+    L.hand, L.goal = (1.0, -3.0), (-2.5, 5.5)
+    L.wall_span(-INNER_X, 1.0, 2.0)
+    L.wall_span(2.6, INNER_X, 2.0)
+    return L
+
+
+class Checks(unittest.TestCase):
+    def test_a_sound_layout_passes(self):
+        self.assertEqual(problems(walled()), [])
+
+    def test_refusals(self):
+        cases = [
+            ("an open field from level 9 on", lambda L: setattr(L, "walls", []), "straight drag"),
+            ("a wall into the top border", lambda L: L.wall_span(-1, 1, 7.2), "top or bottom border"),
+            ("a hazard on the rope's start", lambda L: L.hazard(0.5, -1.5, 0.5), "rope's start"),
+            ("a wall round the goal", lambda L: [L.wall_span(-3.5, -1.5, 4.6), L.wall_span(-3.5, -1.5, 6.4),
+                                                  L.column(-3.5, 4.6, 6.4), L.column(-1.5, 4.6, 6.4)],
+             "cannot get to the goal"),
+        ]
+        for name, change, reason in cases:
+            with self.subTest(name):
+                L = walled()
+                change(L)
+                self.assertTrue(any(reason in p for p in problems(L)), problems(L))
+
+    def test_a_hazard_circling_the_goal_guards_it_on_purpose(self):
+        L = walled()
+        L.orbit(*L.goal, 1.2, 60)
+        self.assertEqual(problems(L), [])
+        L.orbit(L.goal[0] + 0.3, L.goal[1], 0.9, 60)  # one that circles elsewhere is still too close
+        self.assertTrue(any("too close to the goal" in p for p in problems(L)))
+
+
+class Similarity(unittest.TestCase):
+    def test_a_mirror_image_is_a_near_copy_and_another_layout_is_not(self):
+        a = walled()
+        b = walled().mirrored(True, False)
+        self.assertGreater(similarity(a, b), 0.85)  # cells on a wall's very edge may differ
+        c = Level(20)
+        c.hand, c.goal = (0.5, -3.0), (2.0, 5.0)
+        c.wall_between((-4.6, 1.0), (2.0, 3.5))
+        c.column(3.0, 3.5, 6.0)
+        self.assertLess(similarity(a, c), NEAR_COPY)
+
+
+class Making(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.seeds = make_levels.load_seeds()
+        cls.levels = make_levels.build_all(cls.seeds)
+
+    def test_a_level_is_the_same_on_every_run(self):
+        for n in (9, 47, 95):
+            with self.subTest(level=n):
+                again = make_levels.make(n, self.seeds, set())
+                self.assertEqual(level_scene(again), level_scene(self.levels[n - 1]))
+
+    def test_every_chapter_carries_its_idea(self):
+        marks = {"guarded": "guarded goal", "switchback": "switchback", "layers": "layers"}
+        for chapter in range(2, 10):
+            ideas = CHAPTERS[chapter][1]
+            for n in range(10 * chapter - 9, 10 * chapter + 1):
+                with self.subTest(level=n):
+                    pieces = " / ".join(self.levels[n - 1].pieces)
+                    self.assertTrue(any(marks.get(i, i) in pieces for i in ideas), pieces)
+
+
+if __name__ == "__main__":
+    unittest.main()
