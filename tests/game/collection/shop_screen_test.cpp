@@ -216,7 +216,9 @@ TEST_F(ShopScreenTest, WhatEachTileShows) {
         EXPECT_EQ(v->Banner->active_self(), c.banner);
         EXPECT_EQ(v->Tick->active_self(), c.tick);
         EXPECT_EQ(v->SelectedText->active_self(), c.label);
-        if (c.banner) EXPECT_EQ(v->Banner->get_component<engine::Image>()->color, c.tint);
+        if (c.banner) {
+            EXPECT_EQ(v->Banner->get_component<engine::Image>()->color, c.tint);
+        }
         EXPECT_EQ(v->_item, shop.FindById(c.id));
     }
     const engine::Image& icon = *view(s.grid(s.quick), "quick_1")->icon;
