@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "collection/hide_when_played.hpp"
 #include "collection/shop_item_view.hpp"
 #include "collection/shop_ui.hpp"
 #include "engine/core/handlers.hpp"
@@ -332,6 +333,33 @@ TEST_F(ShopScreenTest, TheScreenListensOnlyWhileShownAndTilesOnlyWhileTheyLive) 
 
     s.panel->set_active(true);
     EXPECT_EQ(shop.AnyChange.size(), any_before + 1);
+}
+
+TEST_F(ShopScreenTest, ThePopupGoesAwayWhenItsAnimationEndsAndStaysAwayWhenThePanelReturns) {
+    engine::GameObject& panel = object("Panel");
+    engine::GameObject& notice = panel.create_child("Notice");
+    notice.set_active(false);
+    auto& show = notice.add_component<engine::Animation>();
+    engine::AnimatorState clip;
+    clip.name = "show";
+    clip.length = 0.5f;
+    clip.keys = {engine::AnimatorKey{}, engine::AnimatorKey{}};
+    clip.keys[0].scale = engine::Vec3{0, 0, 1};
+    clip.keys[1].time = 0.5f;
+    clip.keys[1].scale = engine::Vec3{0, 0, 1};
+    show.clips = {clip};
+    notice.add_component<HideWhenPlayed>();
+
+    notice.set_active(true);
+    run_seconds(0.3);
+    EXPECT_TRUE(notice.active_self()) << "while it plays";
+    run_seconds(0.3);
+    EXPECT_FALSE(notice.active_self());
+
+    panel.set_active(false);
+    panel.set_active(true);
+    frame();
+    EXPECT_FALSE(notice.active_self()) << "a hidden popup does not replay with its panel";
 }
 
 }  // namespace
