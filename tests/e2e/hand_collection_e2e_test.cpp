@@ -38,6 +38,17 @@ RunResult run_menu(const TempDir& dir, const nlohmann::json& script, int frames,
         dir.file("events.jsonl") + " " + extra);
 }
 
+/// The hands whose tiles stand in a section's grid, by the objects of the state dump.
+std::vector<std::string> tiles(const nlohmann::json& state, const std::string& section) {
+    const std::string grid = kGrids + section + "/Grid/";
+    std::vector<std::string> out;
+    for (auto& [path, object] : state["objects"].items())
+        if (path.rfind(grid, 0) == 0 && path.find('/', grid.size()) == std::string::npos)
+            out.push_back(path.substr(grid.size()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 bool has(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
@@ -81,6 +92,13 @@ TEST(HandCollection, WithoutAVideoThePopupShowsAndNothingUnlocks) {
     const auto state = read_json(dir.file("state.json"));
     EXPECT_EQ(state["scene"], "MainMenu");
     EXPECT_EQ(state["objects"][kShop + "/VideoNotAvailable"]["active"], true);
+    // The menu's catalogue, fresh: hand 0 owned, six hands for one video, six for two; the
+    // calendar's ten wait in no section.
+    EXPECT_EQ(tiles(state, "Owned"), std::vector<std::string>{"0"});
+    EXPECT_EQ(tiles(state, "Quick"), (std::vector<std::string>{"quick_1", "quick_2", "quick_3",
+                                                               "quick_4", "quick_5", "quick_6"}));
+    EXPECT_EQ(tiles(state, "Epic"), (std::vector<std::string>{"epic_1", "epic_2", "epic_3",
+                                                              "epic_4", "epic_5", "epic_6"}));
     EXPECT_FALSE(state["prefs"].contains("shop_item_quick_1_ads"));
     EXPECT_EQ(state["prefs"].value("shop_selected_item_id", "0"), "0");
     const auto& shop = state["report"]["ShopManager"]["ShopManager"];
