@@ -90,9 +90,8 @@ void ShopManager::RestoreSelection() {
 
 void ShopManager::InitializeSelection() {
     if (selected_item_id_.empty()) {
-        auto unlocked = GetFreeItems();
-        if (auto first = std::ranges::begin(unlocked); first != std::ranges::end(unlocked))
-            set_selection((*first)->id);
+        const ShopItemQuery unlocked = GetFreeItems();
+        if (unlocked.any()) set_selection((*unlocked.begin())->id);
     }
     SelectionChanged.raise(selected_item_id_);
     AnyChange.raise();
@@ -108,6 +107,18 @@ ShopItemRef ShopManager::FindById(const std::string& id) const {
     for (auto& item : items)
         if (item && item->id == id) return item;
     return nullptr;
+}
+
+ShopItemQuery ShopManager::GetFreeItems() const {
+    return {items, [](const ShopItem& i) { return i.IsUnlocked(); }};
+}
+
+ShopItemQuery ShopManager::GetQuickItems() const {
+    return {items, [](const ShopItem& i) { return !i.IsUnlocked() && i.requiredAds == 1; }};
+}
+
+ShopItemQuery ShopManager::GetEpicItems() const {
+    return {items, [](const ShopItem& i) { return !i.IsUnlocked() && i.requiredAds == 2; }};
 }
 
 bool ShopManager::IsSelectable(const ShopItemRef& item) const {

@@ -6,13 +6,13 @@
 //
 // The ad manager hands a shop video's reward to GiveReward (through its ShopRewardReceiver,
 // which this model sets while it is the instance).
-#include <ranges>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "collection/shop_event.hpp"
 #include "collection/shop_item.hpp"
+#include "collection/shop_item_query.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/ref.hpp"
@@ -25,13 +25,6 @@ class ScrollRect;
 namespace game {
 
 class MainMenu;
-
-/// The locked items of `items` that need exactly `videos` videos, evaluated as walked.
-inline auto locked_needing(const std::vector<ShopItemRef>& items, int videos) {
-    return items | std::views::filter([videos](const ShopItemRef& i) {
-               return i && !i->IsUnlocked() && i->requiredAds == videos;
-           });
-}
 
 class ShopManager : public engine::Component {
   public:
@@ -75,14 +68,11 @@ class ShopManager : public engine::Component {
 
     // The three lists of the screen, evaluated afresh each time they are walked.
     /// Unlocked items, whatever their section.
-    auto GetFreeItems() const {
-        return items |
-               std::views::filter([](const ShopItemRef& i) { return i && i->IsUnlocked(); });
-    }
+    ShopItemQuery GetFreeItems() const;
     /// Locked items that need exactly one video.
-    auto GetQuickItems() const { return locked_needing(items, 1); }
+    ShopItemQuery GetQuickItems() const;
     /// Locked items that need exactly two videos.
-    auto GetEpicItems() const { return locked_needing(items, 2); }
+    ShopItemQuery GetEpicItems() const;
 
     bool IsSelectable(const ShopItemRef& item) const;
     bool IsSelected(const ShopItemRef& item) const;
@@ -120,11 +110,5 @@ class ShopManager : public engine::Component {
 
     std::string selected_item_id_;
 };
-
-/// Whether a lazily evaluated list yields anything.
-template <typename View>
-bool yields_any(View&& view) {
-    return std::ranges::begin(view) != std::ranges::end(view);
-}
 
 }  // namespace game

@@ -13,10 +13,10 @@ namespace {
 constexpr double kSectionVisibilityDelay = 0.1;
 
 /// Shows the section holding `container` exactly when `list` yields an item.
-template <typename List>
-void show_section_if_any(const engine::Ref<engine::GameObject>& container, List&& list) {
+void show_section_if_any(const engine::Ref<engine::GameObject>& container,
+                         const ShopItemQuery& list) {
     if (!container) return;
-    if (engine::GameObject* section = container->parent()) section->set_active(yields_any(list));
+    if (engine::GameObject* section = container->parent()) section->set_active(list.any());
 }
 
 }  // namespace
