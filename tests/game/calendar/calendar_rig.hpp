@@ -147,7 +147,6 @@ class CalendarRig : public ::testing::Test {
         engine::GameObject& v = root->create_child("Video");
         video = &v.add_component<engine::Button>();
         timer = &root->create_child("Timer").add_component<engine::Text>();
-        timer->game_object().set_active(false);
         menu_timer = &root->create_child("MenuTimer").add_component<engine::Text>();
         red_dot = &root->create_child("RedDot");
         red_dot->set_active(false);

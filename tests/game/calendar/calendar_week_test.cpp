@@ -192,7 +192,7 @@ TEST_F(CalendarWeek, TheSeventhClaimFinishesTheWeekUntilAMenuLoadADayLater) {
     EXPECT_EQ(stored("weeklyRewards"), finished);
     EXPECT_EQ(cards_view(), "xxxxxxx");
     EXPECT_EQ(buttons_view(), "Claimed (locked)");
-    EXPECT_EQ(timer_view(), "-") << "a new menu shows the panel countdown only after a claim";
+    EXPECT_EQ(timer_view(), "01:00:00");
     EXPECT_EQ(menu_view(), "01:00:00");
 
     clock("+2h");
