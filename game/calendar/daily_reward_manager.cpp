@@ -29,7 +29,8 @@ engine::Ref<DailyRewardManager> DailyRewardManager::Instance;
 namespace {
 
 constexpr double kStreakSeconds = 2 * DailyRewardManager::kDaySeconds;
-constexpr float kShownScale = 0.1f;
+// Below this horizontal scale the not-available popup is not showing (its animation grows it).
+constexpr float kPopupShowingScale = 0.1f;
 
 void show(const engine::Ref<engine::GameObject>& object, bool shown) {
     if (object) object->set_active(shown);
@@ -187,8 +188,10 @@ void DailyRewardManager::LoadWeeklyRewards() {
     if (!have_week) GenerateNewWeekRewards();
 
     if (keys::CurrentRewardDay.get() >= kDaysInWeek) {
+        // A week finished without a readable claim time counts as finished now.
         const double now = now_seconds();
-        const double last = last_claim_time() ? static_cast<double>(*last_claim_time()) : now;
+        const auto claimed = last_claim_time();
+        const double last = claimed ? static_cast<double>(*claimed) : now;
         if (now - last >= kDaySeconds) {
             GenerateNewWeekRewards();
             keys::CurrentRewardDay.set(0);
@@ -444,7 +447,7 @@ void DailyRewardManager::UnlockNextDayWithRv() {
 
 void DailyRewardManager::ShowVideoNotAvailable() {
     if (!VideoNotAvaiable) return;
-    if (VideoNotAvaiable->transform().local_scale().x >= kShownScale) return;
+    if (VideoNotAvaiable->transform().local_scale().x >= kPopupShowingScale) return;
     VideoNotAvaiable->set_active(false);
     VideoNotAvaiable->set_active(true);
 }
