@@ -353,5 +353,49 @@ TEST_F(CalendarWeek, TheAdManagersHookReachesTheLoadedCalendarOnly) {
     EXPECT_FALSE(adsManager::DailyRewardReceiver);
 }
 
+TEST_F(CalendarWeek, ANextDayVideoIsAskedForOnlyWhenTheAdManagerCanShowOne) {
+    const struct {
+        const char* name;
+        bool fetched, enabled, load, flag_without_video;
+        bool asked;
+    } cases[] = {
+        // In this order: the first two before any video loads, the last one plays it.
+        {"nothing loaded", true, true, false, false, false},
+        {"loaded flag without a video", true, true, false, true, false},
+        {"configuration not fetched", false, true, true, false, false},
+        {"rewarded videos off", true, false, true, false, false},
+        {"a video ready", true, true, true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        close_menu();
+        rt.prefs().DeleteAll();
+        ads->isDataFetched = c.fetched;
+        ads->isRewardedEnabled = c.enabled;
+        ads->isShopReward = true;  // left by the collection
+        ads->isNextDayDaily = false;
+        if (c.load && !ads->CanShowRewardedAd()) {
+            ads->RequestRewardedVideoAd();
+            run_seconds(1.1);
+            ASSERT_TRUE(ads->CanShowRewardedAd());
+        }
+        if (c.flag_without_video) ads->isRewardedVideoAdLoaded = true;
+        open_menu();
+        frame();
+        press(*claim);
+        const std::size_t events_before = event_names().size();
+        press(*video);
+        EXPECT_EQ(daily->isRV, c.asked);
+        EXPECT_EQ(popup->active_self(), !c.asked);
+        EXPECT_EQ(ads->isNextDayDaily, c.asked);
+        EXPECT_EQ(ads->isShopReward, !c.asked);
+        const std::vector<std::string> events = event_names();
+        EXPECT_EQ(events.size() - events_before, c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(events.back(), "next_day_reward_with_rv_called");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace game::test
