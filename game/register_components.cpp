@@ -1,5 +1,6 @@
 #include "register_components.hpp"
 
+#include "calendar/register_calendar.hpp"
 #include "collection/register_collection.hpp"
 #include "flow/register_flow.hpp"
 #include "frontend/register_frontend.hpp"
@@ -16,6 +17,7 @@ void register_components() {
     register_services_components();
     register_frontend_components();
     register_collection_components();
+    register_calendar_components();
 }
 
 }  // namespace game
