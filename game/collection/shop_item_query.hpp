@@ -19,12 +19,19 @@ class ShopItemQuery {
 
     class iterator {
       public:
-        const ShopItemRef& operator*() const { return (*query_->items_)[at_]; }
+        /// A copy of the pointer, which stays valid if the catalogue grows meanwhile.
+        ShopItemRef operator*() const { return (*query_->items_)[at_]; }
         iterator& operator++() {
             at_ = query_->next(at_ + 1);
             return *this;
         }
-        bool operator==(const iterator& other) const { return at_ == other.at_; }
+        /// Every iterator past the catalogue's current end is the end, so a walk during which
+        /// an item is appended visits it and never steps beyond the list.
+        bool operator==(const iterator& other) const {
+            const bool done = at_ >= query_->items_->size();
+            const bool other_done = other.at_ >= other.query_->items_->size();
+            return done || other_done ? done == other_done : at_ == other.at_;
+        }
 
       private:
         friend class ShopItemQuery;
@@ -34,8 +41,8 @@ class ShopItemQuery {
     };
 
     iterator begin() const { return {this, next(0)}; }
-    /// Past the last item; an item appended after the end was taken is found by later walks.
-    iterator end() const { return {this, items_->size()}; }
+    /// Always past the end, however long the catalogue has grown.
+    iterator end() const { return {this, static_cast<std::size_t>(-1)}; }
     bool any() const { return next(0) < items_->size(); }
 
   private:

@@ -187,6 +187,17 @@ TEST_F(ShopManagerTest, WhereEachKindOfItemIsListed) {
                          "daily_claimed_needing_two"}));
 }
 
+TEST_F(ShopManagerTest, AListWalkedWhileTheCatalogueGrowsSeesWhatWasAdded) {
+    ShopManager& shop = create_shop();
+    Ids seen;
+    for (const ShopItemRef& i : shop.GetFreeItems()) {
+        seen.push_back(i->id);
+        if (i->id == "0") shop.EnsureItem("late");  // appended, free, so unlocked
+    }
+    EXPECT_EQ(seen, (Ids{"0", "late"}));
+    EXPECT_EQ(ids_of(shop.GetEpicItems()), Ids{"epic_1"});
+}
+
 TEST_F(ShopManagerTest, AHandClaimedWhileTheModelLivesIsUnlockedAtOnceWithoutAnEvent) {
     ShopManager& shop = create_shop();
     log->seen.clear();
