@@ -155,7 +155,8 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        exit_code = cli.exit(e);
+        // A refused command line exits with 2, as usage errors do; --help exits with 0.
+        exit_code = cli.exit(e) == 0 ? 0 : 2;
         return std::nullopt;
     }
     if (!window.empty()) {

@@ -13,9 +13,11 @@ mkdir -p "$out/logs" "$out/crashes"
 declare -A extra=([level_fuzzer]="$root/content/scenes/levels"
                   [input_script_fuzzer]="$root/content/levels/solutions"
                   [store_fuzzer]=""
-                  [ads_config_fuzzer]="")
+                  [ads_config_fuzzer]=""
+                  [claimed_hands_fuzzer]="")
+targets=(level_fuzzer input_script_fuzzer store_fuzzer ads_config_fuzzer claimed_hands_fuzzer)
 pids=()
-for target in level_fuzzer input_script_fuzzer store_fuzzer ads_config_fuzzer; do
+for target in "${targets[@]}"; do
   name=${target%_fuzzer}
   mkdir -p "$out/corpus/$name"
   # shellcheck disable=SC2086
@@ -27,7 +29,7 @@ done
 failed=0
 for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 
-for target in level_fuzzer input_script_fuzzer store_fuzzer ads_config_fuzzer; do
+for target in "${targets[@]}"; do
   name=${target%_fuzzer}
   runs=$(grep -a 'stat::number_of_executed_units' "$out/logs/$name.log" | awk '{print $2}')
   rate=$(grep -a 'stat::average_exec_per_sec' "$out/logs/$name.log" | awk '{print $2}')

@@ -62,15 +62,15 @@ std::optional<HouseAdSettings> HouseAdSettings::parse(const std::string& text,
     } else if (!doc.is_object()) {
         why = "/: expected an object";
     } else {
-        for (const auto& [key, value] : doc.items()) {
+        for (const auto& item : doc.items()) {
             static const char* known[] = {"banner",   "rectangle", "interstitial", "rewarded",
                                           "app_open", "currency",  "about"};
+            const std::string& key = item.key();
             if (std::find_if(std::begin(known), std::end(known),
                              [&](const char* k) { return key == k; }) == std::end(known)) {
                 why = "/" + key + ": unknown setting";
                 break;
             }
-            (void)value;
         }
         if (why.empty() && doc.contains("currency")) {
             const auto& c = doc["currency"];

@@ -91,5 +91,27 @@ INSTANTIATE_TEST_SUITE_P(
                 "{dir}/file.json: /1/frame: the frame 3 comes before frame 9"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A command line refused before the game starts exits with 2, as a usage error does; a file it
+// names that cannot be used exits with 1; help is not an error.
+TEST(BadCommandLines, ExitWithTheStatusOfAUsageError) {
+    const struct {
+        const char* arguments;
+        int status;
+    } cases[] = {
+        {"--headless --frames abc", 2},
+        {"--headless --ads plenty", 2},
+        {"--headless --no-such-option", 2},
+        {"--headless --dt nan", 2},
+        {"--headless --window 10x10", 2},
+        {"--headless --level-file /dev/zero --frames 1", 1},
+        {"--help", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const RunResult r = run_grabline(c.arguments);
+        EXPECT_EQ(r.exit_code, c.status) << r.output;
+    }
+}
+
 }  // namespace
 }  // namespace app_test
