@@ -39,9 +39,12 @@ test: build-dev
 bench: build-release
 	@python3 bench/run_all.py build/release
 
-# The game as a player gets it, in build/package/, with its size and each part's share.
-package: build-release
-	@bash scripts/package.sh build/release
+# The game as a player gets it, in build/package/, with its size and each part's share: the
+# program built by the package preset (link-time optimised, unused code dropped).
+package: deps
+	@cmake --preset package -DGRABLINE_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset package -j $(JOBS)
+	@bash scripts/package.sh build/package-build
 
 # Each libFuzzer target for FUZZ_SECONDS (side by side, one core each), built with clang.
 fuzz: deps

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "calendar/claim_time_culture.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/render/display.hpp"
@@ -40,6 +41,8 @@ bool EngineSetup::start(std::string& error) {
     services.offline = options_.offline;
     setup.services = services;
     if (!game::setup_runtime(rt_, setup, error)) return false;
+    if (auto culture = game::ClaimTimeCulture::find(options_.culture))
+        game::ClaimTimeCulture::set_current(*culture);
 
     platform::Attribution::install(rt_, options_.attribution_out);
     platform::HouseAdOptions ads;

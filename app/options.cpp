@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "calendar/claim_time_culture.hpp"
 #include "engine/core/calendar_clock.hpp"
 #include "engine/core/log.hpp"
 #include "platform/services.hpp"
@@ -151,6 +152,9 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
                    "Append the ad revenue sent to attribution as JSON lines here");
     std::string now;
     cli.add_option("--now", now, "The calendar at start, UTC, e.g. 2026-12-24T10:00:00Z");
+    cli.add_option("--culture", o.culture,
+                   "The culture the daily reward's claim time is written in: " +
+                       game::ClaimTimeCulture::name_list() + " (default invariant)");
 
     try {
         cli.parse(argc, argv);
@@ -215,6 +219,12 @@ std::optional<Options> parse_options(int argc, char** argv, int& exit_code) {
             return std::nullopt;
         }
         o.now = *instant;
+    }
+    if (!game::ClaimTimeCulture::find(o.culture)) {
+        std::fprintf(stderr, "--culture: unknown culture %s; known: %s\n",
+                     quoted_value(o.culture).c_str(), game::ClaimTimeCulture::name_list().c_str());
+        exit_code = 2;
+        return std::nullopt;
     }
     if (o.at_frame && !o.screenshot) {
         std::fprintf(stderr, "--at-frame needs --screenshot\n");

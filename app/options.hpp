@@ -47,6 +47,8 @@ struct Options {
     std::string ads = "fill";
     /// How a headless run's full-screen ads end: complete (after their reward) or early.
     std::string ads_close = "complete";
+    /// The culture the claim time of the daily rewards is written and read in.
+    std::string culture = "invariant";
     /// Append the attribution records of ad revenue as JSON lines here.
     std::optional<std::string> attribution_out;
 };

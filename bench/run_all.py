@@ -46,14 +46,30 @@ class Spread:
                 f"({f.format(self.low * scale)}–{f.format(self.high * scale)})")
 
 
-def run_once(command, env):
-    """(wall s, cpu s, peak MiB) of one run; exits with the output when the command fails."""
+def cpu_wait(pid):
+    """Seconds the main thread of the exited, not yet reaped child `pid` spent ready to run but
+    waiting for a processor (the kernel's schedstat), or None where the kernel does not say."""
+    try:
+        with open(f"/proc/{pid}/schedstat") as f:
+            return int(f.read().split()[1]) / 1e9
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def run_once(command, env, waits=None):
+    """(wall s, cpu s, peak MiB) of one run; exits with the output when the command fails.
+    `waits`, when given, gets the seconds the run waited for a processor."""
     start = time.monotonic()
     child = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, env=env,
                              stdin=subprocess.DEVNULL)
     output = child.stdout.read()
-    _, status, usage = os.wait4(child.pid, 0)
+    # Exited but kept, so its scheduling record can still be read; then reaped.
+    os.waitid(os.P_PID, child.pid, os.WEXITED | os.WNOWAIT)
     wall = time.monotonic() - start
+    waited = cpu_wait(child.pid)
+    _, status, usage = os.wait4(child.pid, 0)
+    if waits is not None and waited is not None:
+        waits.append(waited)
     child.returncode = os.waitstatus_to_exitcode(status)
     if child.returncode != 0:
         sys.exit(f"run_all: {' '.join(command)} failed ({child.returncode}):\n"
@@ -65,11 +81,16 @@ def paired(ours, anchor, env, runs=RUNS):
     """Runs both in turn `runs` times after one warm-up each; spreads and pairwise ratios."""
     run_once(ours, env)
     run_once(anchor, env)
-    a, b = [], []
+    a, b, waits = [], [], []
     for _ in range(runs):
-        a.append(run_once(ours, env))
+        a.append(run_once(ours, env, waits))
         b.append(run_once(anchor, env))
+    # The wall time less what the machine made the program wait for a processor, over its CPU:
+    # what is left is the program's own waiting (disk syncs, threads, sleeps).
+    own = ([(x[0] - w) / x[1] for x, w in zip(a, waits)] if len(waits) == len(a) else [])
     return {
+        "cpu_wait": Spread(waits) if len(waits) == len(a) else None,
+        "own_wall_over_cpu": Spread(own) if own else None,
         "ours_wall": Spread([r[0] for r in a]), "anchor_wall": Spread([r[0] for r in b]),
         "ours_cpu": Spread([r[1] for r in a]), "anchor_cpu": Spread([r[1] for r in b]),
         "ours_rss": Spread([r[2] for r in a]), "anchor_rss": Spread([r[2] for r in b]),
@@ -175,6 +196,11 @@ def main():
          f"({headless['wall_over_cpu'].low:.2f}–{headless['wall_over_cpu'].high:.2f})",
          f"CPU {headless['ours_cpu'].text('ms', 1e3)}", "", "wall ≈ CPU (≤ 1.2)",
          headless["wall_over_cpu"].median <= 1.2),
+        ("  less its wait for a free processor", "" if headless["own_wall_over_cpu"] is None else
+         f"{headless['own_wall_over_cpu'].median:.2f} ({headless['own_wall_over_cpu'].low:.2f}–"
+         f"{headless['own_wall_over_cpu'].high:.2f})",
+         "" if headless["cpu_wait"] is None else "waited " + headless["cpu_wait"].text("ms", 1e3),
+         "", "", None),
         ("headless frame, rope benchmark level", level.text("µs", 1e6, 2),
          "raw Box2D step + 2 casts " + raw_physics.text("µs", 1e6, 2), f"{level_ratio:.2f}",
          "≤ 3 µs, ≤ 2 × raw", level.median <= 3e-6 and level_ratio <= 2),

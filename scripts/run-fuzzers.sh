@@ -14,8 +14,11 @@ declare -A extra=([level_fuzzer]="$root/content/scenes/levels"
                   [input_script_fuzzer]="$root/content/levels/solutions"
                   [store_fuzzer]=""
                   [ads_config_fuzzer]=""
-                  [claimed_hands_fuzzer]="")
-targets=(level_fuzzer input_script_fuzzer store_fuzzer ads_config_fuzzer claimed_hands_fuzzer)
+                  [claimed_hands_fuzzer]=""
+                  [weekly_rewards_fuzzer]=""
+                  [claim_time_fuzzer]="")
+targets=(level_fuzzer input_script_fuzzer store_fuzzer ads_config_fuzzer claimed_hands_fuzzer
+         weekly_rewards_fuzzer claim_time_fuzzer)
 pids=()
 for target in "${targets[@]}"; do
   name=${target%_fuzzer}

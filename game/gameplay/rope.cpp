@@ -39,6 +39,8 @@ constexpr int kOutlineMinMemoryMb = 3400;
 // A touch must move farther than this (pixels) to play the swipe sound.
 constexpr float kSwipeSoundPixels = 50.0f;
 constexpr std::size_t kHandSpriteChild = 0;
+// The hand every player owns, shown in place of one the resources do not have.
+constexpr const char* kDefaultHandId = "0";
 constexpr std::size_t kResetTransformChild = 3;
 
 /// The shared material of that name; none for an empty name.
@@ -198,14 +200,29 @@ void Rope::ShowHint() {
 }
 
 void Rope::HandLoadFromResources(std::string FolderName, bool Flip) {
-    const std::string path = FolderName + keys::ShopSelectedItemId.get();
-    engine::SpriteRef sprite = engine::Resources::LoadSprite(path);
+    engine::SpriteRef sprite = hand_sprite(FolderName, keys::ShopSelectedItemId.get());
     if (!sprite || !HandSprite) return;  // the hand keeps the sprite it has
     HandSprite->set_sprite(std::move(sprite));
     if (Flip) {
         HandSprite->flipX = false;
         HandSprite->flipY = false;
     }
+}
+
+engine::SpriteRef Rope::hand_sprite(const std::string& folder, const std::string& id) {
+    if (engine::SpriteRef sprite = engine::Resources::LoadSprite(folder + id)) return sprite;
+    // A hand with only an open picture keeps it when the goal is grabbed; a hand with none at
+    // all (a store from another catalogue, or edited) is shown as the default hand.
+    if (id == kDefaultHandId || engine::Resources::LoadSprite(OpenHandFolder + id) ||
+        engine::Resources::LoadSprite(CloseHandFolder + id))
+        return nullptr;
+    if (!hand_fallback_logged_) {
+        hand_fallback_logged_ = true;
+        engine::log::error(
+            "Hand \"{}\" has no sprites in \"{}\" or \"{}\"; the rope shows hand \"{}\"", id,
+            OpenHandFolder, CloseHandFolder, kDefaultHandId);
+    }
+    return engine::Resources::LoadSprite(folder + kDefaultHandId);
 }
 
 engine::Sequence Rope::RestartGame() {

@@ -14,6 +14,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/math/vec.hpp"
+#include "engine/render/sprite.hpp"
 #include "gameplay/player.hpp"
 
 namespace engine {
@@ -109,7 +110,8 @@ class Rope : public engine::Component {
     // Hand operations.
     /// Draws the outline around the hand on devices with enough memory.
     void ShowHint();
-    /// Shows the selected hand's sprite from `FolderName`; `Flip` clears both flip flags.
+    /// Shows the selected hand's sprite from `FolderName`; `Flip` clears both flip flags. A
+    /// selected id with no sprite in either folder shows hand "0" instead (logged once).
     void HandLoadFromResources(std::string FolderName, bool Flip);
     engine::Sequence RestartGame();
     void PlaySwipeSound();
@@ -135,8 +137,11 @@ class Rope : public engine::Component {
     void apply_outline(int enabled);
     void update_swipe_sound();
     void vibrate_if_enabled();
+    /// The sprite of hand `id` in `folder`, or of hand "0" when `id` has no sprites at all.
+    engine::SpriteRef hand_sprite(const std::string& folder, const std::string& id);
 
     std::vector<engine::Vec3> ropePositions_;
+    bool hand_fallback_logged_ = false;
     engine::Vec3 loss_point_;
 };
 

@@ -1,14 +1,10 @@
 // A frame of steady play allocates nothing: a real level, run headless as the game runs it, with
 // the hand dragged to and fro past a post so the rope wraps and unwraps. Every operator new on
-// the game's thread is counted (this binary replaces the global one), and the first few are
-// reported with their stacks, so a new allocation in the frame shows where it comes from.
-#include <execinfo.h>
+// the game's thread is counted (support/allocation_counter), and the first few are reported
+// with their stacks, so a new allocation in the frame shows where it comes from.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/core/game_object.hpp"
@@ -20,95 +16,7 @@
 #include "engine/store/prefs.hpp"
 #include "gameplay/rope.hpp"
 #include "runtime_setup.hpp"
-
-namespace {
-
-thread_local bool counting = false;
-thread_local bool in_hook = false;
-std::atomic<long> allocations{0};
-
-constexpr int kStacksKept = 4;
-constexpr int kStackDepth = 12;
-void* stacks[kStacksKept][kStackDepth];
-int stack_sizes[kStacksKept];
-
-void note_allocation() {
-    if (!counting || in_hook) return;
-    in_hook = true;  // backtrace() may allocate the first time
-    const long n = allocations++;
-    if (n < kStacksKept) stack_sizes[n] = backtrace(stacks[n], kStackDepth);
-    in_hook = false;
-}
-
-std::string kept_stacks() {
-    std::string out;
-    const long n = std::min<long>(allocations, kStacksKept);
-    for (long i = 0; i < n; ++i) {
-        out += "allocation " + std::to_string(i + 1) + ":\n";
-        char** names = backtrace_symbols(stacks[i], stack_sizes[i]);
-        for (int f = 0; names && f < stack_sizes[i]; ++f)
-            out += std::string("  ") + names[f] + "\n";
-        std::free(names);
-    }
-    return out;
-}
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-    note_allocation();
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    note_allocation();
-    const auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return operator new(size, align);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    note_allocation();
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return operator new(size, std::nothrow);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
+#include "support/allocation_counter.hpp"
 
 namespace {
 
@@ -177,11 +85,11 @@ TEST_P(SteadyFrame, AllocatesNothingWhileTheRopeWrapsAndUnwraps) {
 
     long wraps = 0, unwraps = 0;
     std::size_t points = rope->ropePositions().size();
-    allocations = 0;
+    test_support::AllocationCounter allocations;
     for (long i = 0; i < 2 * kSweepFrames; ++i, ++frame) {
-        counting = true;
+        allocations.start();
         rt.run_frame(dt);
-        counting = false;
+        allocations.stop();
         const std::size_t now = rope->ropePositions().size();
         wraps += now > points;
         unwraps += now < points;
@@ -190,9 +98,9 @@ TEST_P(SteadyFrame, AllocatesNothingWhileTheRopeWrapsAndUnwraps) {
     EXPECT_GT(wraps, 0) << "the rope never wrapped: the case shows nothing";
     EXPECT_GT(unwraps, 0) << "the rope never unwrapped: the case shows nothing";
     EXPECT_EQ(rope->PlayerState, game::Player::Playing);
-    EXPECT_EQ(allocations.load(), 0)
+    EXPECT_EQ(allocations.count(), 0)
         << "allocations in " << 2 * kSweepFrames << " frames of steady play; the first ones:\n"
-        << kept_stacks();
+        << allocations.first_stacks();
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, SteadyFrame, ::testing::Values(false, true),

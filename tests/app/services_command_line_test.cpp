@@ -110,6 +110,9 @@ TEST(ServicesCommandLine, MalformedServiceOptionsAreRefused) {
         {"--remote-config https://127.0.0.1/config", "only http:// addresses are served"},
         {"--consent-region mars", "--consent-region"},
         {"--input " + dir.file("bad_step.json"), "is not a clock step like +4h"},
+        {"--culture en-us",
+         "--culture: unknown culture \"en-us\"; known: invariant, en-US, fr-FR, de-DE"},
+        {"--culture \"\"", "--culture: unknown culture \"\"; known: invariant"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -7,6 +7,11 @@
 
 namespace engine {
 
+// A component that goes leaves the lists of components a frame runs.
+Component::~Component() {
+    GameObject::note_structure_change();
+}
+
 Transform& Component::transform() const {
     return owner_->transform();
 }
@@ -40,6 +45,5 @@ std::string_view Component::type_name() const {
 void Component::start_sequence(Sequence s) {
     Runtime::current().start_sequence(*this, std::move(s));
 }
-
 
 }  // namespace engine

@@ -4,11 +4,20 @@
 #include <array>
 
 #include "core/component_walk.hpp"
+#include "engine/core/registry.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/store/prefs.hpp"
 
 namespace engine {
+namespace {
+
+/// Component::is_active_and_enabled, inline: the frame asks it of every component three times.
+bool runs(const Component& c) {
+    return c.enabled() && c.game_object().active_in_hierarchy();
+}
+
+}  // namespace
 
 std::span<const FrameStep> Runtime::frame_order() {
     static constexpr std::array<FrameStep, 13> kOrder{{
@@ -61,7 +70,7 @@ void Runtime::step_time() {
 void Runtime::step_start() {
     collect_components(frame_components_);
     for (Component* c : frame_components_) {
-        if (c->started_ || !c->is_active_and_enabled() || detail::going(*c)) continue;
+        if (c->started_ || !runs(*c) || detail::going(*c)) continue;
         c->started_ = true;
         guarded(c, "Start", [c] { c->Start(); });
     }
@@ -77,13 +86,13 @@ void Runtime::step_pointer() {
 
 void Runtime::step_update() {
     for (Component* c : frame_components_) {
-        if (!c->is_active_and_enabled()) continue;
+        if (!runs(*c)) continue;
         if (!c->started_) {  // shown after the start step of this frame
             if (detail::going(*c)) continue;
             c->started_ = true;
             if (!guarded(c, "Start", [c] { c->Start(); })) continue;
         }
-        guarded(c, "Update", [c] { c->Update(); });
+        if (!c->type_ || c->type_->has_update) guarded(c, "Update", [c] { c->Update(); });
     }
 }
 
@@ -93,7 +102,7 @@ void Runtime::step_sequences() {
 
 void Runtime::step_late() {
     for (Component* c : frame_components_)
-        if (c->started_ && c->is_active_and_enabled())
+        if ((!c->type_ || c->type_->has_late_update) && c->started_ && runs(*c))
             guarded(c, "LateUpdate", [c] { c->LateUpdate(); });
 }
 
@@ -118,11 +127,23 @@ void Runtime::step_switch_scene() {
 }
 
 void Runtime::collect_components(std::vector<Component*>& out) {
-    out.clear();
-    if (persistent_scene_)
-        for (auto& r : persistent_scene_->roots()) detail::collect_shown(*r, out);
-    if (active_scene_)
-        for (auto& r : active_scene_->roots()) detail::collect_shown(*r, out);
+    // The trees rarely change from one frame to the next: the last walk is kept and used again
+    // while nothing was made, destroyed, moved, attached, shown or hidden since.
+    ShownComponents& cache = shown_components_;
+    const std::uint64_t stamp = GameObject::structure_changes();
+    if (!cache.valid || cache.stamp != stamp || cache.persistent != persistent_scene_.get() ||
+        cache.active != active_scene_.get()) {
+        cache.list.clear();
+        if (persistent_scene_)
+            for (auto& r : persistent_scene_->roots()) detail::collect_shown(*r, cache.list);
+        if (active_scene_)
+            for (auto& r : active_scene_->roots()) detail::collect_shown(*r, cache.list);
+        cache.valid = true;
+        cache.stamp = stamp;
+        cache.persistent = persistent_scene_.get();
+        cache.active = active_scene_.get();
+    }
+    out.assign(cache.list.begin(), cache.list.end());
 }
 
 }  // namespace engine

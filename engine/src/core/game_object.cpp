@@ -1,12 +1,24 @@
 #include "engine/core/game_object.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/registry.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene.hpp"
 
 namespace engine {
+namespace {
+std::atomic<std::uint64_t> g_structure_changes{0};
+}  // namespace
+
+std::uint64_t GameObject::structure_changes() {
+    return g_structure_changes.load(std::memory_order_relaxed);
+}
+
+void GameObject::note_structure_change() {
+    g_structure_changes.fetch_add(1, std::memory_order_relaxed);
+}
 
 GameObject::GameObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
@@ -14,22 +26,26 @@ GameObject::~GameObject() {
     // Children and components go first, while this object still exists for them.
     children_.clear();
     components_.clear();
+    note_structure_change();
 }
 
 void GameObject::set_layer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
 }
 
-bool GameObject::active_in_hierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_self_) return false;
-    return true;
+void GameObject::refresh_active_in_hierarchy() {
+    const bool now = active_self_ && (!parent_ || parent_->active_in_hierarchy_);
+    if (now == active_in_hierarchy_) return;  // the children's flags hold already
+    active_in_hierarchy_ = now;
+    note_structure_change();
+    for (auto& c : children_) c->refresh_active_in_hierarchy();
 }
 
 void GameObject::set_active(bool active) {
     if (active_self_ == active) return;
     const bool was = active_in_hierarchy();
     active_self_ = active;
+    refresh_active_in_hierarchy();
     const bool now = active_in_hierarchy();
     if (was != now && scene_ && scene_->running() && Runtime::has_current())
         Runtime::current().on_activation_changed(*this, now);
@@ -70,6 +86,8 @@ GameObject& GameObject::create_child(std::string name) {
     auto child = std::make_unique<GameObject>(std::move(name));
     child->parent_ = this;
     child->scene_ = scene_;
+    child->refresh_active_in_hierarchy();
+    note_structure_change();
     children_.push_back(std::move(child));
     return *children_.back();
 }
@@ -95,15 +113,18 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world) {
         self = scene_->detach_root(*this);
     }
     if (!self) return;
+    note_structure_change();
 
     if (new_parent) {
         parent_ = new_parent;
         new_parent->children_.push_back(std::move(self));
+        refresh_active_in_hierarchy();
         if (new_parent->scene_ != scene_ && new_parent->scene_)
             new_parent->scene_->set_scene_recursive(*this);
     } else {
         parent_ = nullptr;
         scene_->roots_.push_back(std::move(self));
+        refresh_active_in_hierarchy();
     }
 
     if (keep_world) {
@@ -127,6 +148,7 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
     if (!component->type_) component->type_ = Registry::global().find(typeid(*component));
     Component& c = *component;
     components_.push_back(std::move(component));
+    note_structure_change();
     if (scene_ && scene_->running() && Runtime::has_current()) Runtime::current().awaken(c);
     return c;
 }

@@ -4,6 +4,7 @@
 #include "engine/core/runtime.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/component_walk.hpp"
 #include "core/running_sequence.hpp"
@@ -50,8 +51,15 @@ Runtime::~Runtime() {
         persistent_scene_.reset();
     }
     prefs_.reset();
+    // A service that asks for another while going finds none rather than one half gone.
+    service_slots_.clear();
     services_.clear();
     g_current = previous_;
+}
+
+std::size_t Runtime::next_service_slot() {
+    static std::atomic<std::size_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Runtime& Runtime::current() {
@@ -88,10 +96,10 @@ std::span<Scene* const> Runtime::running_scenes() {
     return {running_.data(), n};
 }
 
-bool Runtime::guarded(const Component* who, const char* hook, const std::function<void()>& fn) {
+void Runtime::report_hook_failure(const Component* who, const char* hook,
+                                  std::exception_ptr error) {
     try {
-        fn();
-        return true;
+        std::rethrow_exception(error);
     } catch (const std::exception& e) {
         if (who)
             log::error("{} on '{}': {} failed: {}", who->type_name(), who->game_object().path(),
@@ -105,7 +113,6 @@ bool Runtime::guarded(const Component* who, const char* hook, const std::functio
         else
             log::error("{} failed with an unknown error", hook);
     }
-    return false;
 }
 
 // ---- lifecycle ----------------------------------------------------------------------------

@@ -18,6 +18,8 @@ GameObject& Scene::create_object(std::string name) {
 
 GameObject& Scene::adopt(std::unique_ptr<GameObject> object) {
     object->parent_ = nullptr;
+    object->refresh_active_in_hierarchy();
+    GameObject::note_structure_change();
     set_scene_recursive(*object);
     roots_.push_back(std::move(object));
     return *roots_.back();
@@ -34,6 +36,7 @@ std::unique_ptr<GameObject> Scene::detach_root(GameObject& object) {
     if (it == roots_.end()) return nullptr;
     auto owned = std::move(*it);
     roots_.erase(it);
+    GameObject::note_structure_change();
     return owned;
 }
 

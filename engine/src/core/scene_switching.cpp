@@ -25,6 +25,7 @@ void Runtime::activate_scene(std::unique_ptr<Scene> scene) {
     std::erase_if(destroy_components_, [](auto& r) { return !r; });
 
     active_scene_ = std::move(scene);
+    GameObject::note_structure_change();
     if (!active_scene_) return;
     scenes_.active_ = active_scene_.get();
     active_scene_->running_ = true;

@@ -102,6 +102,14 @@ class Builder final : public LoadContext {
         Component& c = o.attach(std::move(made));
         for (auto& value : spec.fields) {
             const FieldInfo* field = type->field(value.name);
+            if (value.name == "enabled" && !(field && field->load)) {
+                // Every component can start switched off (a tile's unlock animation waits
+                // for its screen to switch it on), unless its type has a setting of that name.
+                if (!value.value.is_boolean())
+                    fail(value.origin, "expected true or false, got " + value.value.dump());
+                c.set_enabled(value.value.get<bool>());
+                continue;
+            }
             if (!field) fail(value.origin, "unknown field \"" + value.name + "\" of " + spec.type);
             if (!field->load)
                 fail(value.origin, "field \"" + value.name + "\" of " + spec.type +

@@ -58,7 +58,8 @@ bool shown(const GameObject& o) {
     return o.active_self() && !o.destroy_pending();
 }
 
-const std::vector<Canvas*>& running_canvases(Runtime& rt) {
+/// Held by the caller for its loop: what the loop calls may change the order meanwhile.
+CanvasRegistry::List running_canvases(Runtime& rt) {
     return CanvasRegistry::of(rt).in_draw_order(rt);
 }
 
@@ -204,14 +205,16 @@ bool CanvasElement::covers(Vec2 size, Vec2 screen_point) const {
 }
 
 void update_canvas_layout(Runtime& rt) {
-    for (Canvas* canvas : running_canvases(rt)) run_layout_pass(canvas->game_object());
+    const CanvasRegistry::List canvases = running_canvases(rt);
+    for (Canvas* canvas : *canvases) run_layout_pass(canvas->game_object());
 }
 
 void collect_canvas_elements(Runtime& rt, std::vector<CanvasElement>& elements) {
     update_canvas_layout(rt);
     elements.clear();
     static thread_local CollectorScratch scratch;
-    for (const Canvas* canvas : running_canvases(rt)) {
+    const CanvasRegistry::List canvases = running_canvases(rt);
+    for (const Canvas* canvas : *canvases) {
         Collector collector(*canvas, elements, scratch);
         collector.lay_out(canvas->game_object(), Placement{}, std::nullopt);
         collector.apply_tints();

@@ -54,25 +54,29 @@ void CanvasRegistry::remove(Canvas& canvas) {
 }
 
 void CanvasRegistry::rebuild(Runtime& rt) {
-    ordered_.clear();
+    // A list someone still holds is theirs: the new order goes into a list of its own.
+    if (!ordered_ || ordered_.use_count() > 1) ordered_ = std::make_shared<std::vector<Canvas*>>();
+    std::vector<Canvas*>& ordered = *ordered_;
+    ordered.clear();
     for (Scene* scene : {&rt.persistent_scene(), rt.scenes().active()})
         if (scene)
-            for (const auto& root : scene->roots()) walk(*root, enabled_, ordered_);
-    std::stable_sort(ordered_.begin(), ordered_.end(), [](const Canvas* a, const Canvas* b) {
+            for (const auto& root : scene->roots()) walk(*root, enabled_, ordered);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
-    orders_.resize(ordered_.size());
-    for (std::size_t i = 0; i < ordered_.size(); ++i) orders_[i] = ordered_[i]->sortingOrder;
+    orders_.resize(ordered.size());
+    for (std::size_t i = 0; i < ordered.size(); ++i) orders_[i] = ordered[i]->sortingOrder;
     dirty_ = false;
 }
 
-const std::vector<Canvas*>& CanvasRegistry::in_draw_order(Runtime& rt) {
-    if (!dirty_) {
+CanvasRegistry::List CanvasRegistry::in_draw_order(Runtime& rt) {
+    if (!dirty_ && ordered_) {
         // A canvas on its way out, or an order changed in code, since the last sort.
-        for (std::size_t i = 0; i < ordered_.size() && !dirty_; ++i)
-            dirty_ = !listed(*ordered_[i]) || orders_[i] != ordered_[i]->sortingOrder;
+        const std::vector<Canvas*>& ordered = *ordered_;
+        for (std::size_t i = 0; i < ordered.size() && !dirty_; ++i)
+            dirty_ = !listed(*ordered[i]) || orders_[i] != ordered[i]->sortingOrder;
     }
-    if (dirty_) rebuild(rt);
+    if (dirty_ || !ordered_) rebuild(rt);
     return ordered_;
 }
 

@@ -1,10 +1,27 @@
 #include "engine/ui/content_size_fitter.hpp"
 
+#include <atomic>
+
 #include "engine/core/game_object.hpp"
 #include "engine/ui/layout_group.hpp"
 #include "engine/ui/rect_transform.hpp"
 
 namespace engine {
+namespace {
+std::atomic<int> g_fitters{0};
+}  // namespace
+
+ContentSizeFitter::ContentSizeFitter() {
+    g_fitters.fetch_add(1, std::memory_order_relaxed);
+}
+
+ContentSizeFitter::~ContentSizeFitter() {
+    g_fitters.fetch_sub(1, std::memory_order_relaxed);
+}
+
+bool ContentSizeFitter::any_exist() {
+    return g_fitters.load(std::memory_order_relaxed) > 0;
+}
 
 void ContentSizeFitter::describe(TypeBuilder<ContentSizeFitter>& t) {
     t.setting("horizontalFit", &ContentSizeFitter::horizontalFit)

@@ -67,16 +67,22 @@ std::pair<int, int> GridLayoutGroup::grid_shape(int count, float width) const {
     return {std::min(columns, count), std::min(rows, count)};
 }
 
+int GridLayoutGroup::placed_count() const {
+    int count = 0;
+    for_each_layout_child([&count](const RectTransform&) { ++count; });
+    return count;
+}
+
 int GridLayoutGroup::column_count() const {
     const RectTransform* own = RectTransform::of(game_object());
     const float width = own ? own->size().x - padding.horizontal() : 0;
-    return grid_shape(static_cast<int>(layout_children().size()), width).first;
+    return grid_shape(placed_count(), width).first;
 }
 
 int GridLayoutGroup::row_count() const {
     const RectTransform* own = RectTransform::of(game_object());
     const float width = own ? own->size().x - padding.horizontal() : 0;
-    return grid_shape(static_cast<int>(layout_children().size()), width).second;
+    return grid_shape(placed_count(), width).second;
 }
 
 Vec2 GridLayoutGroup::preferred_size() const {

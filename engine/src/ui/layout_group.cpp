@@ -73,21 +73,25 @@ float anchor_fraction_y_from_top(TextAnchor a) {
     }
 }
 
+RectTransform* LayoutGroup::layout_child(const GameObject& child) {
+    if (!child.active_self() || child.destroy_pending()) return nullptr;
+    RectTransform* rt = RectTransform::of(child);
+    return rt && rt->enabled() ? rt : nullptr;
+}
+
 std::vector<RectTransform*> LayoutGroup::layout_children() const {
     std::vector<RectTransform*> out;
-    for (auto& ch : game_object().children()) {
-        if (!ch->active_self() || ch->destroy_pending()) continue;
-        if (auto* rt = RectTransform::of(*ch); rt && rt->enabled()) out.push_back(rt);
-    }
+    for_each_layout_child([&out](RectTransform& rt) { out.push_back(&rt); });
     return out;
 }
 
-LayoutGroup::Fingerprint LayoutGroup::current_fingerprint() const {
-    Fingerprint f;
-    for (const RectTransform* c : layout_children()) f.children.push_back(c);
+void LayoutGroup::take_fingerprint(Fingerprint& f) const {
+    f.children.clear();
+    f.numbers.clear();
+    for_each_layout_child([&f](RectTransform& rt) { f.children.push_back(&rt); });
     auto& n = f.numbers;
-    const Rect own =
-        RectTransform::of(game_object()) ? RectTransform::of(game_object())->rect() : Rect{};
+    const RectTransform* own_rt = RectTransform::of(game_object());
+    const Rect own = own_rt ? own_rt->rect() : Rect{};
     n.insert(n.end(), {own.x, own.y, own.w, own.h, padding.left, padding.right, padding.top,
                        padding.bottom, static_cast<float>(childAlignment)});
     add_settings(n);
@@ -95,11 +99,12 @@ LayoutGroup::Fingerprint LayoutGroup::current_fingerprint() const {
         n.insert(n.end(), {c->anchorMin.x, c->anchorMin.y, c->anchorMax.x, c->anchorMax.y,
                            c->pivot.x, c->pivot.y, c->anchoredPosition.x, c->anchoredPosition.y,
                            c->sizeDelta.x, c->sizeDelta.y});
-    return f;
 }
 
 bool LayoutGroup::needs_rebuild() const {
-    return dirty_ || !(current_fingerprint() == fingerprint_);
+    if (dirty_) return true;
+    take_fingerprint(scratch_);
+    return !(scratch_ == fingerprint_);
 }
 
 void LayoutGroup::rebuild() {
@@ -107,9 +112,11 @@ void LayoutGroup::rebuild() {
     const Rect r = own ? own->rect() : Rect{};
     const Rect area{r.x + padding.left, r.y + padding.bottom, r.w - padding.horizontal(),
                     r.h - padding.vertical()};
-    place(layout_children(), area);
+    placed_children_.clear();
+    for_each_layout_child([this](RectTransform& rt) { placed_children_.push_back(&rt); });
+    place(placed_children_, area);
     // Taken after placing, so the group's own writes do not count as changes next time.
-    fingerprint_ = current_fingerprint();
+    take_fingerprint(fingerprint_);
     dirty_ = false;
 }
 

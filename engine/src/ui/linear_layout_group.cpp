@@ -14,14 +14,15 @@ void LinearLayoutGroup::add_settings(std::vector<float>& out) const {
 }
 
 Vec2 LinearLayoutGroup::preferred_size() const {
-    const auto children = layout_children();
     float along = 0, across = 0;
-    for (const RectTransform* c : children) {
-        const Vec2 s = c->size();
+    std::size_t count = 0;
+    for_each_layout_child([&](const RectTransform& c) {
+        const Vec2 s = c.size();
         along += vertical_ ? s.y : s.x;
         across = std::max(across, vertical_ ? s.x : s.y);
-    }
-    if (!children.empty()) along += spacing * static_cast<float>(children.size() - 1);
+        ++count;
+    });
+    if (count > 0) along += spacing * static_cast<float>(count - 1);
     return vertical_ ? Vec2{across + padding.horizontal(), along + padding.vertical()}
                      : Vec2{along + padding.horizontal(), across + padding.vertical()};
 }

@@ -68,14 +68,25 @@ Vec2 RectTransform::size() const {
 }
 
 Rect RectTransform::rect() const {
-    const Vec2 s = size();
+    return rect_within(parent_rect());
+}
+
+Rect RectTransform::rect_within(const Rect& p) const {
+    const Vec2 s = times(anchorMax - anchorMin, {p.w, p.h}) + sizeDelta;
     return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
 }
 
+namespace {
+
+Vec2 pivot_position_within(const RectTransform& rt, const Rect& p) {
+    const Vec2 reference = rt.anchorMin + times(rt.anchorMax - rt.anchorMin, rt.pivot);
+    return Vec2{p.x, p.y} + times(reference, {p.w, p.h}) + rt.anchoredPosition;
+}
+
+}  // namespace
+
 Vec2 RectTransform::local_pivot_position() const {
-    const Rect p = parent_rect();
-    const Vec2 reference = anchorMin + times(anchorMax - anchorMin, pivot);
-    return Vec2{p.x, p.y} + times(reference, {p.w, p.h}) + anchoredPosition;
+    return pivot_position_within(*this, parent_rect());
 }
 
 Rect RectTransform::canvas_rect() const {
@@ -125,13 +136,17 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float new_size) {
 }
 
 void RectTransform::sync_transform() {
+    sync_transform(parent_rect());
+}
+
+void RectTransform::sync_transform(const Rect& parent_rect) {
     Transform& t = transform();
     const Vec3 now = t.local_position();
     // Something else moved the object since the last write: that move is the new place.
     if (synced_ && (now.x != last_written_.x || now.y != last_written_.y))
         anchoredPosition =
             anchoredPosition + Vec2{now.x - last_written_.x, now.y - last_written_.y};
-    const Vec2 at = local_pivot_position();
+    const Vec2 at = pivot_position_within(*this, parent_rect);
     const Vec3 wanted{at.x, at.y, now.z};
     if (!(wanted == now)) t.set_local_position(wanted);
     last_written_ = wanted;

@@ -102,6 +102,11 @@ const std::vector<ErrorCase>& cases() {
              {},
              "scenes/bad.json: /objects/0/components/0/presses: field \"presses\" of SceneProbe "
              "is run-time state, not a setting"},
+            {"enabled not a bool",
+             R"({"objects": [{"components": [{"type": "SceneMarker", "enabled": "no"}]}]})",
+             {},
+             "scenes/bad.json: /objects/0/components/0/enabled: expected true or false, got "
+             "\"no\""},
             {"wrong kind",
              R"({"objects": [{"components": [{"type": "SceneProbe", "speed": "fast"}]}]})",
              {},

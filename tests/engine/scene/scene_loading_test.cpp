@@ -169,5 +169,18 @@ TEST_F(SceneLoading, ResolvesReferencesAcrossTheTreeIncludingLaterObjects) {
     EXPECT_FALSE(probes[1]->marker);
 }
 
+TEST_F(SceneLoading, AComponentCanStartSwitchedOff) {
+    auto scene = load(R"({"objects": [{"name": "A", "components": [
+        {"type": "SceneMarker", "enabled": false, "value": 3},
+        {"type": "SceneMarker", "enabled": true},
+        {"type": "SceneOther"}]}]})");
+    ASSERT_TRUE(scene);
+    const auto& components = scene->find("A")->components();
+    EXPECT_FALSE(components[0]->enabled());
+    EXPECT_EQ(static_cast<SceneMarker&>(*components[0]).value, 3);
+    EXPECT_TRUE(components[1]->enabled());
+    EXPECT_TRUE(components[2]->enabled());
+}
+
 }  // namespace
 }  // namespace scene_test

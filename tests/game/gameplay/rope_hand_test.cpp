@@ -427,6 +427,24 @@ INSTANTIATE_TEST_SUITE_P(
                                      "OpenHands/gp-open-only"},
                       HandSpriteCase{"gp-none", true, "builtin:Circle", true, "builtin:Circle"}));
 
+TEST_F(RopeHand, AHandWithNoSpritesAtAllIsShownAsHandZeroWithOneLogLine) {
+    resources.add_sprite("OpenHands/0");
+    resources.add_sprite("CloseHands/0");
+    keys::ShopSelectedItemId.set("gp-gone");
+    engine::GameObject& goal = add_box("Goal", {6, 1}, {0.5f, 0.5f}, "GameController");
+    engine::log::begin_capture();
+    start();
+    frame();
+    EXPECT_EQ(sprite_path(hand_sprite), "OpenHands/0");
+    rope->OnCollisionEnter(contact_with(goal));
+    EXPECT_EQ(sprite_path(hand_sprite), "CloseHands/0");
+    const std::string logged = engine::log::end_capture();
+    const std::string line = "Hand \"gp-gone\" has no sprites";
+    EXPECT_NE(logged.find(line), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(line), logged.rfind(line)) << "one line, not one per load";
+    EXPECT_EQ(keys::ShopSelectedItemId.get(), "gp-gone") << "the store is left as it is";
+}
+
 TEST_F(RopeHand, TheDefaultHandIsIdZero) {
     resources.add_sprite("OpenHands/0");
     start();

@@ -4,10 +4,7 @@
 // on screen.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <fstream>
-#include <new>
 
 #include "engine/anim/anim_system.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -30,58 +27,7 @@
 #include "services/fire_base_initialization.hpp"
 #include "services/gdpr_script.hpp"
 #include "services/initialize_gaming_services.hpp"
-
-// Every allocation of the test program is counted while counting is on.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* counted_new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return counted_new(size);
-}
-void* operator new[](std::size_t size) {
-    return counted_new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return counted_new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return counted_new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "support/allocation_counter.hpp"
 
 namespace game::test {
 namespace {
@@ -128,11 +74,12 @@ void run_steady_frames(bool with_ads) {
 
     const auto locks = platform::ServiceTasks::lock_count();
     const auto calls = platform::ServiceTasks::call_count();
-    g_allocations = 0;
-    g_counting = true;
+    // Every thread's: a service worker that allocates during the frames counts too.
+    test_support::AllocationCounter allocations(test_support::AllocationCounter::Threads::all);
+    allocations.start();
     for (int i = 0; i < 120; ++i) rt.run_frame(1.0f / 60.0f);
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    allocations.stop();
+    EXPECT_EQ(allocations.count(), 0) << "the first ones:\n" << allocations.first_stacks();
     EXPECT_EQ(platform::ServiceTasks::lock_count(), locks);
     EXPECT_EQ(platform::ServiceTasks::call_count(), calls);
 }

@@ -30,7 +30,7 @@ struct Collision {
 
 class Component : public Object {
   public:
-    ~Component() override = default;
+    ~Component() override;
 
     GameObject& game_object() const { return *owner_; }
     Transform& transform() const;

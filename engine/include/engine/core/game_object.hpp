@@ -1,6 +1,7 @@
 #pragma once
 // A node of a scene: name, tag, physics layer, active flag, transform, ordered children and
 // an ordered list of components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,9 @@ class GameObject final : public Object {
     void set_layer(int layer);
 
     bool active_self() const { return active_self_; }
-    bool active_in_hierarchy() const;
+    /// Active, and every parent too. Kept up to date as objects are shown, hidden and moved,
+    /// since every frame asks it of every component.
+    bool active_in_hierarchy() const { return active_in_hierarchy_; }
     /// Shows or hides the object and its children: OnEnable / OnDisable run at once, and
     /// hiding ends the timed sequences that the hidden components host.
     void set_active(bool active);
@@ -50,6 +53,13 @@ class GameObject final : public Object {
     void set_parent(GameObject* new_parent, bool keep_world = true);
     /// "Root/Child/This".
     std::string path() const;
+    /// Counts, across all scenes, every change to what the object trees hold: an object made,
+    /// destroyed, given another parent or put at a scene's top level, a component attached or
+    /// destroyed, an object shown or hidden in the hierarchy. A cache of a walk over the trees
+    /// (the components a frame runs, the body a box sits on) is good while this stays.
+    static std::uint64_t structure_changes();
+    /// Counts one such change (the engine calls it where a tree changes).
+    static void note_structure_change();
 
     /// Creates a child at the end of the children list.
     GameObject& create_child(std::string name);
@@ -97,10 +107,15 @@ class GameObject final : public Object {
     friend class Runtime;
     friend class Transform;
 
+    /// Works the active-in-hierarchy flag out again from the parent's, for this object and,
+    /// where it changed, its children.
+    void refresh_active_in_hierarchy();
+
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_self_ = true;
+    bool active_in_hierarchy_ = true;
     bool persistent_ = false;
     Transform transform_;
     Scene* scene_ = nullptr;

@@ -78,6 +78,12 @@ struct ComponentType {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
+    /// Whether the type has an Update or a LateUpdate of its own: the frame calls neither
+    /// hook of a type that only inherits Component's empty one. (Named through the type, a
+    /// hook that neither it nor a class between declares is a member of Component; one it
+    /// cannot name, a hook it hides, counts as its own.)
+    bool has_update = true;
+    bool has_late_update = true;
     /// Settings and run-time state, in declaration order.
     std::vector<FieldInfo> fields;
     std::vector<StaticFieldInfo> statics;
@@ -581,6 +587,10 @@ class Registry {
             set_type(*c, raw);
             return std::unique_ptr<Component>(std::move(c));
         };
+        if constexpr (requires { &T::Update; })
+            t->has_update = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+        if constexpr (requires { &T::LateUpdate; })
+            t->has_late_update = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
         if constexpr (requires(TypeBuilder<T> & b) { T::describe(b); }) {
             TypeBuilder<T> b(*t);
             T::describe(b);

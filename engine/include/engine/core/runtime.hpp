@@ -4,12 +4,14 @@
 #include <array>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -81,14 +83,19 @@ class Runtime {
 
     /// Engine modules keep their run-wide state here (the renderer and its caches, the audio
     /// mixer, device information), one object per type.
+    /// Found by a small number each type is given on first use, not by hashing its name: the
+    /// frame asks for several services every frame.
     template <typename T>
     T* service() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        const std::size_t slot = service_slot<std::remove_cv_t<T>>();
+        return slot < service_slots_.size() ? static_cast<T*>(service_slots_[slot]) : nullptr;
     }
     template <typename T>
     T& set_service(std::shared_ptr<T> s) {
         T& ref = *s;
+        const std::size_t slot = service_slot<std::remove_cv_t<T>>();
+        if (slot >= service_slots_.size()) service_slots_.resize(slot + 1, nullptr);
+        service_slots_[slot] = &ref;
         services_[typeid(T)] = std::move(s);
         return ref;
     }
@@ -123,7 +130,20 @@ class Runtime {
 
     /// Calls a hook with the engine's failure rule: an exception is logged at error level with
     /// the component and the hook, and the frame goes on. Returns false when it failed.
-    static bool guarded(const Component* who, const char* hook, const std::function<void()>& fn);
+    /// Inline and without a std::function: the frame calls it for every component's hooks.
+    template <typename Fn>
+    static bool guarded(const Component* who, const char* hook, Fn&& fn) {
+        try {
+            std::forward<Fn>(fn)();
+            return true;
+        } catch (...) {
+            report_hook_failure(who, hook, std::current_exception());
+            return false;
+        }
+    }
+    /// Logs the failure `error` that escaped `hook` of `who` (null: not a component's).
+    static void report_hook_failure(const Component* who, const char* hook,
+                                    std::exception_ptr error);
 
     /// Awake for every component of `root`'s shown tree not yet awoken, then OnEnable for each
     /// enabled one, in hierarchy order. An object destroyed from an Awake is not enabled.
@@ -179,7 +199,14 @@ class Runtime {
     std::unique_ptr<Random> random_;
     std::unique_ptr<Prefs> prefs_;
     FrameHooks hooks_;
-    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+    template <typename T>
+    static std::size_t service_slot() {
+        static const std::size_t slot = next_service_slot();
+        return slot;
+    }
+    static std::size_t next_service_slot();
+    std::unordered_map<std::type_index, std::shared_ptr<void>> services_;  // owns them
+    std::vector<void*> service_slots_;  // each service by its type's slot (null: none)
     std::unique_ptr<Scene> active_scene_;
     std::unique_ptr<Scene> persistent_scene_;
     std::array<Scene*, 2> running_{};  // what running_scenes() hands out
@@ -189,6 +216,15 @@ class Runtime {
     // The components running this frame, taken at its start step; cleared when objects are
     // freed or the scene changes, so no step reads a freed one.
     std::vector<Component*> frame_components_;
+    /// The last walk of collect_components, and what it was taken over.
+    struct ShownComponents {
+        std::vector<Component*> list;
+        std::uint64_t stamp = 0;
+        const Scene* persistent = nullptr;
+        const Scene* active = nullptr;
+        bool valid = false;
+    };
+    ShownComponents shown_components_;
     float frame_dt_ = 0;  // the unscaled length of the frame being run
     bool quit_requested_ = false;
     Runtime* previous_ = nullptr;

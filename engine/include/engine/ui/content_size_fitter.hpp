@@ -15,7 +15,14 @@ class ContentSizeFitter : public Component {
     FitMode horizontalFit = FitMode::Unconstrained;
     FitMode verticalFit = FitMode::Unconstrained;
 
+    ContentSizeFitter();
+    ~ContentSizeFitter() override;
+    ContentSizeFitter(const ContentSizeFitter&) = delete;
+    ContentSizeFitter& operator=(const ContentSizeFitter&) = delete;
+
     static void describe(TypeBuilder<ContentSizeFitter>& t);
+    /// Whether any fitter exists in the process: the layout pass looks for none otherwise.
+    static bool any_exist();
     LayoutRole layout_role() const override { return LayoutRole::size_fitter; }
 
     /// Sets the size now; true when it changed.

@@ -36,6 +36,8 @@ class GridLayoutGroup : public LayoutGroup {
   private:
     /// Columns and rows for `count` children in a padded width of `width`.
     std::pair<int, int> grid_shape(int count, float width) const;
+    /// How many children a pass places.
+    int placed_count() const;
 };
 
 template <>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/core/registry.hpp"
 #include "engine/math/vec.hpp"
 
@@ -74,6 +75,12 @@ class LayoutGroup : public Component {
     LayoutRole layout_role() const override { return LayoutRole::layout_group; }
     /// The children a pass places: active, with a RectTransform, in hierarchy order.
     std::vector<RectTransform*> layout_children() const;
+    /// Calls `fn` with each of them, making no list.
+    template <typename Fn>
+    void for_each_layout_child(Fn&& fn) const {
+        for (const auto& ch : game_object().children())
+            if (RectTransform* rt = layout_child(*ch)) fn(*rt);
+    }
     /// The size the group would need to hold its children as they are (padding included), in
     /// its own units; ContentSizeFitter uses it.
     virtual Vec2 preferred_size() const = 0;
@@ -104,8 +111,13 @@ class LayoutGroup : public Component {
         std::vector<float> numbers;
         bool operator==(const Fingerprint&) const = default;
     };
-    Fingerprint current_fingerprint() const;
+    /// `child`'s RectTransform when a pass places it, else null.
+    static RectTransform* layout_child(const GameObject& child);
+    /// Fills `out` (its room reused) with what a pass depends on now.
+    void take_fingerprint(Fingerprint& out) const;
     Fingerprint fingerprint_;
+    mutable Fingerprint scratch_;                  // the fingerprint of now, for needs_rebuild
+    std::vector<RectTransform*> placed_children_;  // what rebuild hands place(), reused
     bool dirty_ = true;
 };
 

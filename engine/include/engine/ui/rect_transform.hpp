@@ -59,9 +59,14 @@ class RectTransform : public Component {
     /// Makes the size along `axis` `size` units, keeping the anchors and the pivot's place.
     void SetSizeWithCurrentAnchors(Axis axis, float size);
 
+    /// The rectangle (see rect()) inside a parent whose rectangle is `parent_rect`.
+    Rect rect_within(const Rect& parent_rect) const;
+
     /// Brings the transform's local position and anchoredPosition together (see above). The
     /// canvas calls it every laid-out frame; tests and layout code may call it at once.
     void sync_transform();
+    /// The same when the parent's rectangle is known already (the layout pass hands it down).
+    void sync_transform(const Rect& parent_rect);
 
     /// The RectTransform on `object`, or null.
     static RectTransform* of(const GameObject& object);

@@ -280,6 +280,7 @@ void ScenePhysics::attach(std::uint32_t slot) {
     ColliderEntry& entry = colliders_[slot];
     entry.body_slot = body_slot;
     entry.own_body = own_body;
+    entry.hierarchy = GameObject::structure_changes();
     entry.version = collider->transform().version();
     entry.size = collider->size;
     entry.center = collider->center;
@@ -349,6 +350,10 @@ void ScenePhysics::reattach_all() {
 }
 
 void ScenePhysics::move_strays() {
+    // A box or body leaves this scene, or its component goes, only with a change to the trees.
+    const std::uint64_t structure = GameObject::structure_changes();
+    if (strays_checked_ && *strays_checked_ == structure) return;
+    strays_checked_ = structure;
     std::vector<Ref<BoxCollider>> colliders;
     std::vector<Ref<Rigidbody>> bodies;
     for (std::uint32_t slot = 0; slot < colliders_.size(); ++slot) {

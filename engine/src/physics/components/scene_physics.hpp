@@ -134,6 +134,7 @@ class ScenePhysics final : public PhysicsScene {
         bool refusal_told = false;  // a collider scaled up from zero is told of once
         // What the box was last built from.
         std::uint64_t version = 0;
+        std::uint64_t hierarchy = 0;  // GameObject::structure_changes() when the body was found
         Vec3 size, center;
         bool trigger = false;
         int layer = 0;
@@ -181,6 +182,7 @@ class ScenePhysics final : public PhysicsScene {
     std::vector<ColliderEntry> colliders_;
     std::vector<std::uint32_t> free_colliders_;
     std::unordered_map<const Rigidbody*, std::uint32_t> body_of_rigidbody_;
+    std::optional<std::uint64_t> strays_checked_;  // structure_changes() at the last look
     std::unordered_map<const BoxCollider*, std::uint32_t> slot_of_collider_;
     Ref<PhysicsSettings> settings_;
     AppliedSettings applied_settings_;

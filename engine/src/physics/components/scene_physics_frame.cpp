@@ -53,17 +53,20 @@ void ScenePhysics::refresh_collider(std::uint32_t slot) {
     const GameObject& object = collider->game_object();
     const std::uint64_t version = collider->transform().version();
     {
-        const ColliderEntry& entry = colliders_[slot];
+        ColliderEntry& entry = colliders_[slot];
         const bool moved = version != entry.version;
         const bool changed = moved || collider->size != entry.size ||
                              collider->center != entry.center ||
                              collider->isTrigger != entry.trigger || object.layer() != entry.layer;
         if (!changed) return;
-        // A move may be a new parent, and with it another body to sit on.
+        // A move may be a new parent, and with it another body to sit on; a body that came
+        // or went puts every box where it belongs at once (reattach_all).
         bool placed = entry.body_slot != kInvalidSlot && world_.is_valid(entry.shape);
-        if (placed && moved) {
+        const std::uint64_t hierarchy = GameObject::structure_changes();
+        if (placed && moved && hierarchy != entry.hierarchy) {
             const auto owner = owner_of(object);
             placed = owner ? !entry.own_body && entry.body_slot == *owner : entry.own_body;
+            if (placed) entry.hierarchy = hierarchy;
         }
         if (!placed) {
             detach(slot);

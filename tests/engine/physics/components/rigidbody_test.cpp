@@ -149,5 +149,38 @@ TEST_F(RigidbodyTest, ABodyOfAHiddenObjectComesBackWhereItsTransformIs) {
     EXPECT_EQ(hand.transform().position().xy(), Vec2(-4, 1));
 }
 
+// A box follows its parents to the body it sits on: moved under a body it is that body's box (its
+// contacts reach the body's object); moved off again it is a box of its own. Boxes that do not
+// move are not looked at again, so a move under another parent must still be noticed.
+TEST_F(RigidbodyTest, ABoxMovedUnderABodyBecomesItsBoxAndMovedOffLeavesIt) {
+    Rigidbody& carrier = kinematic_box("Carrier", {0, 0});
+    log_hooks(carrier.game_object());
+    GameObject& rider = box("Rider", {3, 0});
+    GameObject& plain = scene->create_object("Plain");
+    Rigidbody& probe = dynamic_box("Probe", {3, 6});
+    frames(2);
+
+    struct Step {
+        const char* what;
+        GameObject* parent;
+        bool carrier_told;
+    };
+    for (const Step& step : {Step{"under the carrier", &carrier.game_object(), true},
+                             Step{"under a plain object", &plain, false},
+                             Step{"under the carrier again", &carrier.game_object(), true},
+                             Step{"at the top level", nullptr, false}}) {
+        rider.set_parent(step.parent);
+        frames(2);
+        lines.clear();
+        probe.transform().set_position({3, 0, 0});  // onto the rider
+        frames(2);
+        const bool told =
+            std::find(lines.begin(), lines.end(), "Carrier: enter Probe") != lines.end();
+        EXPECT_EQ(told, step.carrier_told) << step.what;
+        probe.transform().set_position({3, 6, 0});  // off again
+        frames(2);
+    }
+}
+
 }  // namespace
 }  // namespace engine::physics_test
