@@ -1,6 +1,6 @@
 // A hand won in the calendar is the player's in the collection at once: claimed on day 2, it
 // stands among the owned hands with the badge on the collection button, can be picked, and the
-// rope of the next level wears it.
+// menu's picture and the rope of the next level wear it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +58,9 @@ TEST_F(WonHand, IsOwnedInTheCollectionAtOnceAndTheRopeCanWearIt) {
     ASSERT_TRUE(shop["objects"].contains(kOwned + hand)) << "the won hand stands among the owned";
     EXPECT_EQ(shop["prefs"]["shop_selected_item_id"], hand);
     EXPECT_EQ(shop["prefs"]["NewHandUnlocked"], 0) << "opening the collection clears the badge";
+    EXPECT_EQ(before["report"]["SpriteRenderer"]["Hand"]["sprite"], "OpenHands/0");
+    EXPECT_EQ(shop["report"]["SpriteRenderer"]["Hand"]["sprite"], "OpenHands/" + hand)
+        << "the menu's picture wears the hand as soon as it is picked";
 
     const auto level = run("Level01", "2026-12-25T12:05:00Z", nlohmann::json::array(), 3);
     EXPECT_EQ(
