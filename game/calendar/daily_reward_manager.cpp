@@ -141,13 +141,22 @@ void DailyRewardManager::Update() {
 // ---- stored values -----------------------------------------------------------------------------
 
 std::optional<std::int64_t> DailyRewardManager::last_claim_time() const {
-    if (!keys::LastClaimedTime.exists()) return std::nullopt;
-    const std::string text = keys::LastClaimedTime.get();
+    const std::string* text = keys::LastClaimedTime.find();
+    if (!text) {
+        // Stored under another kind than text: unreadable too.
+        if (keys::LastClaimedTime.exists())
+            report_unreadable(keys::LastClaimedTime.name, "", "not a text");
+        return std::nullopt;
+    }
     const ClaimTimeCulture& culture = ClaimTimeCulture::current();
-    if (auto seconds = culture.parse(text)) return seconds;
-    report_unreadable(keys::LastClaimedTime.name, text,
-                      "not a date and time of the " + culture.name() + " culture");
-    return std::nullopt;
+    if (parsed_claim_culture_ == &culture && *text == parsed_claim_text_) return parsed_claim_time_;
+    parsed_claim_text_ = *text;
+    parsed_claim_time_ = culture.parse(*text);
+    parsed_claim_culture_ = &culture;
+    if (!parsed_claim_time_)
+        report_unreadable(keys::LastClaimedTime.name, *text,
+                          "not a date and time of the " + culture.name() + " culture");
+    return parsed_claim_time_;
 }
 
 void DailyRewardManager::store_claim_time(std::int64_t seconds) {

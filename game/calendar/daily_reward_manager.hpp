@@ -35,6 +35,8 @@ class AudioSource;
 
 namespace game {
 
+class ClaimTimeCulture;
+
 class DailyRewardManager : public engine::Component {
   public:
     /// The registered calendar; empty while none is loaded.
@@ -122,6 +124,11 @@ class DailyRewardManager : public engine::Component {
 
     /// The stored claim time, UTC seconds; nothing when absent or not readable.
     std::optional<std::int64_t> last_claim_time() const;
+    // The countdown reads the claim time every frame: the text last parsed and what it gave, so
+    // a frame compares instead of copying and parsing.
+    mutable std::string parsed_claim_text_;
+    mutable std::optional<std::int64_t> parsed_claim_time_;
+    mutable const ClaimTimeCulture* parsed_claim_culture_ = nullptr;
     void store_claim_time(std::int64_t seconds);
     RewardCardUI* card(int index) const;
     void draw_cards(int claimed_before);

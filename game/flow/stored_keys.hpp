@@ -54,6 +54,8 @@ struct TextKey {
     void set(const std::string& value) const {
         engine::prefs().SetString(std::string(name), value);
     }
+    /// The stored text without a copy, or null; valid until the next write to the store.
+    const std::string* find() const { return engine::prefs().FindString(std::string(name)); }
     bool exists() const { return engine::prefs().HasKey(std::string(name)); }
     void remove() const { engine::prefs().DeleteKey(std::string(name)); }
 };

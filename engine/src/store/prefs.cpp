@@ -68,6 +68,11 @@ std::string Prefs::GetString(const std::string& key, const std::string& default_
     return value ? *value : default_value;
 }
 
+const std::string* Prefs::FindString(const std::string& key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : std::get_if<std::string>(&it->second);
+}
+
 void Prefs::set(const std::string& key, Value value) {
     auto it = values_.find(key);
     if (it == values_.end()) {

@@ -12,6 +12,7 @@
 #include "calendar_rig.hpp"
 #include "collection/claimed_hands.hpp"
 #include "engine/core/log.hpp"
+#include "support/allocation_counter.hpp"
 
 namespace game::test {
 namespace {
@@ -210,6 +211,36 @@ TEST_F(CalendarWeek, TheSeventhClaimFinishesTheWeekUntilAMenuLoadADayLater) {
     }
 }
 
+TEST_F(CalendarWeek, AWaitingCountdownReadsTheClaimTimeWithoutAllocating) {
+    open_menu();
+    frame();
+    press(*claim);
+    run_seconds(1.6);
+    tap();
+    ASSERT_EQ(buttons_view(), "video");
+    frame();  // the countdown's text is settled
+    test_support::AllocationCounter allocations;
+    allocations.start();
+    for (int i = 0; i < 60; ++i) frame();
+    allocations.stop();
+    EXPECT_EQ(allocations.count(), 0) << allocations.first_stacks();
+}
+
+TEST_F(CalendarWeek, AFinishedWeekEndsAtAMenuLoadExactlyADayAfterTheSeventhClaim) {
+    open_menu();
+    frame();
+    for (int d = 0; d < 7; ++d) {
+        if (d > 0) clock("+24h");
+        press(*claim);
+    }
+    const std::string finished = stored("weeklyRewards");
+    clock("+24h");
+    reopen_menu();
+    EXPECT_EQ(day(), 0) << "one whole day is enough";
+    EXPECT_NE(stored("weeklyRewards"), finished);
+    EXPECT_EQ(buttons_view(), "Claim");
+}
+
 TEST_F(CalendarWeek, AFinishedWeekLeftOpenOffersAClaimThatDoesNothingUntil48Hours) {
     open_menu();
     frame();
@@ -302,6 +333,18 @@ TEST_F(CalendarWeek, TheRewardPanelIgnoresTapsFor1Point5SecondsThenTheNextTapClo
     tap();
     EXPECT_FALSE(panel->active_self());
     EXPECT_TRUE(animator->IsTriggerSet("PlayDefault"));
+
+    // Every claim locks the panel again, not only the first.
+    clock("+24h");
+    press(*claim);
+    ASSERT_EQ(day(), 2);
+    EXPECT_TRUE(daily->ClosePanel);
+    run_seconds(1.4);
+    tap();
+    EXPECT_TRUE(panel->active_self()) << "locked after the second claim too";
+    run_seconds(0.2);
+    tap();
+    EXPECT_FALSE(panel->active_self());
 }
 
 TEST_F(CalendarWeek, TheSeventhDayFillsBothPicturesOfThePanel) {

@@ -42,6 +42,9 @@ class Prefs {
     int32_t GetInt(const std::string& key, int32_t default_value = 0) const;
     float GetFloat(const std::string& key, float default_value = 0.0f) const;
     std::string GetString(const std::string& key, const std::string& default_value = "") const;
+    // The stored text of a string key without a copy, or null when the key holds no text; valid
+    // until the next write to the store (a reader that looks every frame compares, not copies).
+    const std::string* FindString(const std::string& key) const;
     // Writing a key replaces both its value and its kind.
     void SetInt(const std::string& key, int32_t value);
     void SetFloat(const std::string& key, float value);
