@@ -61,7 +61,12 @@ def main():
             found = xdotool("search", "--onlyvisible", "--pid", str(game.pid)).stdout.split()
             window = found[0] if found else None
         if window is None:
-            print("FAIL: the game's window never appeared")
+            log.flush()
+            with open(log.name) as f:
+                output = f.read()
+            print("FAIL: the game's window never appeared (the game %s)\ngame output:\n%s"
+                  % ("exited with %s" % game.returncode if game.poll() is not None
+                     else "still runs", output[-2000:]))
             return 1
         hand, goal = level_layout(content, 1)
         x0, y0 = world_to_window(*hand[:2])
