@@ -249,6 +249,17 @@ def level_layout(content, n):
     return hand, goal
 
 
+def start_xvfb():
+    """A virtual screen of our own on a free display, ready when this returns."""
+    read_fd, write_fd = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
+                             "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
+    os.close(write_fd)
+    display = ":" + os.read(read_fd, 64).decode().strip()
+    os.close(read_fd)
+    return xvfb, display
+
+
 def main():
     if len(sys.argv) != 4:
         print(__doc__)
@@ -261,12 +272,7 @@ def main():
     shutil.rmtree(shots, ignore_errors=True)
     os.makedirs(shots)
     work = tempfile.mkdtemp(prefix="grabline-e2e-")
-    read_fd, write_fd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = ":" + os.read(read_fd, 64).decode().strip()
-    os.close(read_fd)
+    xvfb, display = start_xvfb()
     global CURRENT
     game = CURRENT = Game(binary, display, work, shots)
     try:

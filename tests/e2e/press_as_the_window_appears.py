@@ -17,7 +17,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from play_like_a_person import SKIP, WAIT_LIMIT, level_layout, world_to_window  # noqa: E402
+from play_like_a_person import (SKIP, WAIT_LIMIT, level_layout, start_xvfb,  # noqa: E402
+                                world_to_window)
 
 
 def main():
@@ -30,14 +31,9 @@ def main():
             print("skipped: %s is not installed (scripts/install-deps.sh installs it)" % tool)
             return SKIP
     work = tempfile.mkdtemp(prefix="grabline-press-")
-    read_fd, write_fd = os.pipe()
     # The window opens in the middle of the screen, where the X pointer starts: it enters the
     # window as the window appears.
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                             "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-    os.close(write_fd)
-    display = ":" + os.read(read_fd, 64).decode().strip()
-    os.close(read_fd)
+    xvfb, display = start_xvfb()
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     events = os.path.join(work, "events.jsonl")
     log = open(os.path.join(work, "game.log"), "w")
