@@ -10,6 +10,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.a
 sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
 
 import make_levels  # noqa: E402
+import prove_levels  # noqa: E402
 from levelgen.chapters import CHAPTERS  # noqa: E402
 from levelgen.checks import problems  # noqa: E402
 from levelgen.level import INNER_X, Level  # noqa: E402
@@ -129,6 +130,37 @@ class Making(unittest.TestCase):
                 with self.subTest(level=n):
                     pieces = " / ".join(self.levels[n - 1].pieces)
                     self.assertTrue(any(marks.get(i, i) in pieces for i in ideas), pieces)
+
+
+def measured(n, score):
+    """A solved level's measures as the solver reports them, scoring `score`, fitting otherwise."""
+    return {"level": f"level{n:02d}", "solved": True, "difficulty": score, "bendsAtGrab": 2, "mostBends": 4,
+            "tries": 1, "straightWins": False, "hazardClearance": 0.3}
+
+
+class FittingBetweenKeptLevels(unittest.TestCase):
+    """Fitting some levels between others that keep their layouts: a named level answers for the
+    jump or peak it causes in a kept neighbour, and only for those."""
+
+    def setUp(self):
+        self.known = {n: measured(n, prove_levels.target(n)) for n in range(45, 56)}
+
+    def test_a_kept_neighbour_faults_count_against_the_level_that_causes_them(self):
+        self.known[50] = measured(50, prove_levels.band(50)[0])  # in its band, but 51 now jumps
+        self.known[51] = measured(51, prove_levels.band(50)[0] + prove_levels.MAX_RISE + 0.5)
+        kept = set(range(1, 101)) - {50}
+        self.assertEqual(prove_levels.faults(50, self.known), [])
+        self.assertTrue(any(w.startswith("level51:") and "jumps" in w
+                            for w in prove_levels.faults_around(50, self.known, None, kept)))
+        # The level after the jump is not its cause.
+        kept = set(range(1, 101)) - {52}
+        self.assertFalse(any("level51" in w for w in prove_levels.faults_around(52, self.known, None, kept)))
+
+    def test_a_kept_later_level_that_now_copies_it(self):
+        kept = set(range(1, 101)) - {47}
+        why = prove_levels.faults_around(47, self.known, {53: 47}, kept)
+        self.assertIn("level53 is now a near-copy of it", why)
+        self.assertEqual(prove_levels.faults_around(47, self.known, {53: 47}, kept - {53}), [])
 
 
 if __name__ == "__main__":
