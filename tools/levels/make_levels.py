@@ -9,7 +9,7 @@ endless pool (each stands on its own); 100 closes the last chapter. Every level 
 seeded random stream, so a level only changes when its own recipe or seed changes
 (tools/levels/seeds.json holds the seeds that prove_levels.py chose to fit the difficulty curve).
 
-    python3 tools/levels/make_levels.py [--out DIR] [--only N ...] [--pieces]
+    python3 tools/levels/make_levels.py [--out DIR] [--only N ...] [--pieces] [--dry-run]
 """
 import argparse
 import json
@@ -95,13 +95,43 @@ def write_levels(levels, out, only=None, show_pieces=False):
             f.write("\n")
 
 
+def layout_text(scene):
+    """A level's scene as text, without the hint route (written from the solutions, so it follows
+    a layout rather than changing it)."""
+    scene = json.loads(json.dumps(scene))
+    scene["objects"][0].get("overrides", {}).pop("Gameplay/HintRoute", None)
+    return json.dumps(scene, sort_keys=True)
+
+
+def changed_levels(levels, out):
+    """The numbers of the levels whose layout differs from the file in `out` (or has none)."""
+    changed = []
+    for L in levels:
+        path = os.path.join(out, f"level{L.number:02d}.json")
+        try:
+            with open(path) as f:
+                before = layout_text(json.load(f))
+        except (OSError, ValueError):
+            before = None
+        if before != layout_text(level_scene(L)):
+            changed.append(L.number)
+    return changed
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--out", default=os.path.join(ROOT, "content", "scenes", "levels"))
     parser.add_argument("--only", type=int, nargs="*", help="level numbers to write (default: all 100)")
     parser.add_argument("--pieces", action="store_true", help="print the pieces of every level")
+    parser.add_argument("--dry-run", action="store_true",
+                        help="write nothing; list the levels whose layout would change")
     args = parser.parse_args()
-    write_levels(build_all(load_seeds()), args.out, args.only, args.pieces)
+    levels = build_all(load_seeds())
+    if args.dry_run:
+        changed = changed_levels(levels, args.out)
+        print(f"{len(changed)} levels would change" + (": " + " ".join(map(str, changed)) if changed else ""))
+        return
+    write_levels(levels, args.out, args.only, args.pieces)
 
 
 if __name__ == "__main__":

@@ -11,6 +11,8 @@ the final set are kept in content/levels/measures.json, from which levels_report
 difficulty table and plot.
 
     python3 tools/levels/prove_levels.py --solver build/release/grabline-solve [--rounds 60] [--jobs N] [N ...]
+
+Named levels are fitted between the others, which keep their layouts and stored measures.
 """
 import argparse
 import json
@@ -138,7 +140,21 @@ def faults(n, known, copies=None):
     return found
 
 
-def choose_seeds(solver, fixable, seeds, known, levels, jobs, tries):
+def faults_around(n, known, copies, fixed):
+    """Why level n does not fit, with what it does to the neighbours that keep their layout
+    (`fixed`: their jump or peak now comes from n) and to a kept later level it now resembles."""
+    found = faults(n, known, copies)
+    # The level before can only stand as a peak over n; the level after can also jump over it.
+    for m, kinds in ((n - 1, ("peak",)), (n + 1, ("peak", "jumps"))):
+        if m in fixed and m in known:
+            found += [f"level{m:02d}: {why}" for why in faults(m, known) if any(k in why for k in kinds)]
+    for later, earlier in (copies or {}).items():
+        if earlier == n and later in fixed:
+            found.append(f"level{later:02d} is now a near-copy of it")
+    return found
+
+
+def choose_seeds(solver, fixable, seeds, known, levels, jobs, tries, fixed=frozenset()):
     """Tries `tries` new seeds for every misfit level at once (written to a scratch folder and
     solved in one run) and keeps, for each, the seed whose layout fits best: the fewest faults
     against its neighbours as they stand, then the score nearest its target."""
@@ -172,7 +188,7 @@ def choose_seeds(solver, fixable, seeds, known, levels, jobs, tries):
                 trial[n] = r
             else:
                 trial.pop(n, None)
-            why = faults(n, trial)
+            why = faults_around(n, trial, None, fixed)
             # An unsolved layout is the worst of all; then the fewest faults, then the nearest score.
             rank = (not r["solved"], len(why), abs(r["difficulty"] - target(n)) if r["solved"] else 99.0, seed)
             if n not in best or rank < best[n][0]:
@@ -203,6 +219,12 @@ def main():
         with open(SEEDS) as f:
             seeds = {int(k): v for k, v in json.load(f).items()}
     known = {}
+    # Fitting some levels: the others keep their layouts and stored measures, and the named ones
+    # are fitted between them.
+    fixed = set(range(1, 101)) - set(numbers)
+    if fixed and os.path.exists(MEASURES):
+        with open(MEASURES) as f:
+            known = {int(r["level"][5:]): r for r in json.load(f)["levels"]}
     pending = set(numbers)
     for round_number in range(args.rounds + 1):
         # A new seed can change which later layouts count as repeats, so every level is written
@@ -213,7 +235,7 @@ def main():
         changed = {n for n in range(1, 101) if read(level_path(n)) != before[n]}
         solve(args.solver, sorted(pending | changed | ({n + 1 for n in changed} & set(numbers))), known, args.jobs)
         copies = make_levels.near_copies(levels)
-        misfits = {n: faults(n, known, copies) for n in numbers}
+        misfits = {n: faults_around(n, known, copies, fixed) for n in numbers}
         misfits = {n: why for n, why in misfits.items() if why}
         if not misfits:
             print(f"round {round_number + 1}: every level fits", flush=True)
@@ -225,7 +247,7 @@ def main():
             print(f"round {round_number + 1}: level{n:02d}: {'; '.join(why)}", flush=True)
         if not fixable or round_number == args.rounds:
             break
-        choose_seeds(args.solver, fixable, seeds, known, levels, args.jobs, args.tries)
+        choose_seeds(args.solver, fixable, seeds, known, levels, args.jobs, args.tries, fixed)
         with open(SEEDS, "w") as f:
             json.dump({str(k): v for k, v in sorted(seeds.items())}, f, indent=1)
             f.write("\n")

@@ -10,6 +10,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.a
 sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
 
 import make_levels  # noqa: E402
+import prove_levels  # noqa: E402
 from levelgen.chapters import CHAPTERS  # noqa: E402
 from levelgen.checks import problems  # noqa: E402
 from levelgen.level import INNER_X, Level  # noqa: E402
@@ -26,6 +27,17 @@ def walled(n=20):
     return L
 
 
+def loose_post(L, x, y, w=1.0):
+    """A wall placed on its own, as the field round the hand's start places them."""
+    L.wall(x, y, w, 0.5)
+    L.loose.add("wall " + L.walls[-1][0])
+
+
+def loose_hazard(L, x, y):
+    L.hazard(x, y, 0.55)
+    L.loose.add("hazard " + L.hazards[-1][0])
+
+
 class Checks(unittest.TestCase):
     def test_a_sound_layout_passes(self):
         self.assertEqual(problems(walled()), [])
@@ -38,12 +50,45 @@ class Checks(unittest.TestCase):
             ("a wall round the goal", lambda L: [L.wall_span(-3.5, -1.5, 4.6), L.wall_span(-3.5, -1.5, 6.4),
                                                   L.column(-3.5, 4.6, 6.4), L.column(-1.5, 4.6, 6.4)],
              "cannot get to the goal"),
+            # Loose pieces are checked against everything else; any two hazards against each other.
+            ("a loose hazard on a post", lambda L: [loose_post(L, -3.0, -1.5), loose_hazard(L, -3.0, -1.2)],
+             "wall Wall3 overlaps hazard Hazard1"),
+            ("a loose post on a hazard", lambda L: [L.hazard(-3.0, -1.2, 0.55), loose_post(L, -3.0, -1.5)],
+             "wall Wall3 overlaps hazard Hazard1"),
+            ("a loose hazard touching a post", lambda L: [L.wall(-3.0, -1.5, 1.0, 0.5), loose_hazard(L, -3.0, -0.975)],
+             "overlaps"),
+            ("a loose hazard just above a post", lambda L: [L.wall(-3.0, -1.5, 1.0, 0.5), loose_hazard(L, -3.0, -0.8)],
+             "is too close to"),
+            ("a loose post inside a gate's wall", lambda L: loose_post(L, -3.0, 2.0, 0.6), "overlaps"),
+            ("two hazards overlapping", lambda L: [L.hazard(-3.0, -1.0, 0.55), L.hazard(-2.6, -1.2, 0.55)],
+             "hazard Hazard1 overlaps hazard Hazard2"),
+            ("two hazards a hair apart", lambda L: [L.hazard(-3.0, -1.0, 0.55), L.hazard(-2.3, -1.0, 0.55)],
+             "is too close to"),
+            ("a hazard on an orbit's ring", lambda L: [L.orbit(-2.5, -2.5, 1.2, 60), L.hazard(-2.5, -1.3, 0.55)],
+             "hazard Hazard1 overlaps hazard Orbit1"),
+            ("a hazard by an orbit's ring", lambda L: [L.orbit(-2.5, -2.5, 1.2, 60), L.hazard(-2.5, -0.475, 0.55)],
+             "hazard Hazard1 is too close to hazard Orbit1"),
         ]
         for name, change, reason in cases:
             with self.subTest(name):
                 L = walled()
                 change(L)
                 self.assertTrue(any(reason in p for p in problems(L)), problems(L))
+
+    def test_pieces_room_between_them(self):
+        """A hazard made with its wall may sit on it (a shelf's hazard); loose pieces and hazards
+        that leave the hazard room pass; a loose post may meet nothing."""
+        cases = [
+            ("a shelf's own hazard on it", lambda L: [L.wall(-3.0, -1.5, 1.0, 0.5), L.hazard(-3.0, -0.975, 0.55)]),
+            ("a loose hazard clear of a post", lambda L: [L.wall(-3.0, -1.5, 1.0, 0.5), loose_hazard(L, -3.0, -0.6)]),
+            ("two loose posts apart", lambda L: [loose_post(L, -3.0, -1.5), loose_post(L, -3.0, -0.9)]),
+            ("two hazards with room", lambda L: [L.hazard(-3.0, -1.0, 0.55), L.hazard(-2.1, -1.0, 0.55)]),
+        ]
+        for name, change in cases:
+            with self.subTest(name):
+                L = walled()
+                change(L)
+                self.assertEqual(problems(L), [])
 
     def test_a_hazard_circling_the_goal_guards_it_on_purpose(self):
         L = walled()
@@ -85,6 +130,37 @@ class Making(unittest.TestCase):
                 with self.subTest(level=n):
                     pieces = " / ".join(self.levels[n - 1].pieces)
                     self.assertTrue(any(marks.get(i, i) in pieces for i in ideas), pieces)
+
+
+def measured(n, score):
+    """A solved level's measures as the solver reports them, scoring `score`, fitting otherwise."""
+    return {"level": f"level{n:02d}", "solved": True, "difficulty": score, "bendsAtGrab": 2, "mostBends": 4,
+            "tries": 1, "straightWins": False, "hazardClearance": 0.3}
+
+
+class FittingBetweenKeptLevels(unittest.TestCase):
+    """Fitting some levels between others that keep their layouts: a named level answers for the
+    jump or peak it causes in a kept neighbour, and only for those."""
+
+    def setUp(self):
+        self.known = {n: measured(n, prove_levels.target(n)) for n in range(45, 56)}
+
+    def test_a_kept_neighbour_faults_count_against_the_level_that_causes_them(self):
+        self.known[50] = measured(50, prove_levels.band(50)[0])  # in its band, but 51 now jumps
+        self.known[51] = measured(51, prove_levels.band(50)[0] + prove_levels.MAX_RISE + 0.5)
+        kept = set(range(1, 101)) - {50}
+        self.assertEqual(prove_levels.faults(50, self.known), [])
+        self.assertTrue(any(w.startswith("level51:") and "jumps" in w
+                            for w in prove_levels.faults_around(50, self.known, None, kept)))
+        # The level after the jump is not its cause.
+        kept = set(range(1, 101)) - {52}
+        self.assertFalse(any("level51" in w for w in prove_levels.faults_around(52, self.known, None, kept)))
+
+    def test_a_kept_later_level_that_now_copies_it(self):
+        kept = set(range(1, 101)) - {47}
+        why = prove_levels.faults_around(47, self.known, {53: 47}, kept)
+        self.assertIn("level53 is now a near-copy of it", why)
+        self.assertEqual(prove_levels.faults_around(47, self.known, {53: 47}, kept - {53}), [])
 
 
 if __name__ == "__main__":

@@ -53,6 +53,10 @@ def choose_plan(n, rng):
         chosen = new + [rng.choice(["needle", "lined corridor"])] + hazards[:(k >= 6)]
         if k >= 4:
             chosen.append(rng.choice(["guarded", "switchback", "free"]))
+        if k == 1:
+            # The step up from the chapter before: the winding corridor alone, a turn longer, its
+            # hazards kinking the way; the needle, the start field and the rest come from the second.
+            return {"ideas": new, "new": new, "turns": 3, "start": False}
         return {"ideas": [p for p in chosen if p != "free"], "new": chosen[:2], "turns": 2, "start": True}
     new = [rng.choice(CHAPTERS[chapter][1])]
     # One earlier idea beside the new one in the early chapters, two toward the end of later
@@ -116,8 +120,10 @@ def start_field(L, rng, t):
             continue
         if rng.random() < 0.4 + 0.3 * t:
             L.hazard(x, y, 0.55)
+            L.loose.add("hazard " + L.hazards[-1][0])
         else:
             L.wall(x, y, rng.uniform(0.5, 1.6), 0.5, rng.choice([0, 0, 45, -30, 30]))
+            L.loose.add("wall " + L.walls[-1][0])
         placed += 1
     L.pieces.append("start field")
 
@@ -147,6 +153,7 @@ def recipe(n, rng, plan):
         start_field(L, rng, t)
     elif rng.random() < 0.15 + 0.45 * t and len(L.hazards) < 3:  # a hazard down by the hand
         L.hazard(rng.choice([-1, 1]) * rng.uniform(2.6, 3.6), rng.uniform(-3.5, -1.0), 0.6)
+        L.loose.add("hazard " + L.hazards[-1][0])
     return L.mirrored(rng.random() < 0.5, chapter_of(n) >= 3 and rng.random() < 0.35)
 
 

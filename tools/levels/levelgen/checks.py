@@ -21,26 +21,81 @@ def things_of(level):
     that holds the thing, so a far point can skip it."""
     things = []
 
-    def add(label, f, x, y, r):
+    def add(label, f, x, y, r, outline):
         f.bound = (x, y, r)
+        f.outline = outline
         things.append((label, f))
     for n, x, y, w, h, d in level.walls:
         add("wall " + n, lambda px, py, x=x, y=y, w=w, h=h, d=d: box_distance(px, py, x, y, w, h, d),
-            x, y, math.hypot(w, h) / 2)
+            x, y, math.hypot(w, h) / 2, lambda x=x, y=y, w=w, h=h, d=d: box_outline(x, y, w, h, d))
     for n, x, y, w, h, d, spin in level.hazards:
         reach = math.hypot(w, h) / 2
         if spin:
             add("hazard " + n, lambda px, py, x=x, y=y, r=reach: max(0.0, math.hypot(px - x, py - y) - r),
-                x, y, reach)
+                x, y, reach, lambda x=x, y=y, r=reach: circle_outline(x, y, r))
         else:
             add("hazard " + n, lambda px, py, x=x, y=y, w=w, h=h, d=d: box_distance(px, py, x, y, w, h, d),
-                x, y, reach)
+                x, y, reach, lambda x=x, y=y, w=w, h=h, d=d: box_outline(x, y, w, h, d))
     for n, x, y, radius, size, _, _ in level.orbits:
         reach = size * math.sqrt(0.5)
         add("hazard " + n,
             lambda px, py, x=x, y=y, r=radius, k=reach: max(0.0, abs(math.hypot(px - x, py - y) - r) - k),
-            x, y, radius + reach)
+            x, y, radius + reach,
+            lambda x=x, y=y, r=radius, k=reach: circle_outline(x, y, r + k) + circle_outline(x, y, max(0.0, r - k)))
     return things
+
+
+def box_outline(x, y, w, h, degrees, step=0.05):
+    """Points along the edges of a turned box, `step` apart."""
+    a = math.radians(degrees)
+    corners = [(x + cx * w / 2 * math.cos(a) - cy * h / 2 * math.sin(a),
+                y + cx * w / 2 * math.sin(a) + cy * h / 2 * math.cos(a))
+               for cx, cy in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+    points = []
+    for (ax, ay), (bx, by) in zip(corners, corners[1:] + corners[:1]):
+        count = max(1, int(math.hypot(bx - ax, by - ay) / step))
+        points += [(ax + (bx - ax) * i / count, ay + (by - ay) * i / count) for i in range(count)]
+    return points
+
+
+def circle_outline(x, y, r, step=0.05):
+    count = max(8, int(2 * math.pi * r / step))
+    return [(x + r * math.cos(2 * math.pi * i / count), y + r * math.sin(2 * math.pi * i / count))
+            for i in range(count)]
+
+
+def gap_between(f, g):
+    """The room between two things (0 when they touch or overlap): the least distance from either's
+    outline to the other, so one inside the other counts as overlapping too."""
+    return min(min(g(*p) for p in f.outline()), min(f(*p) for p in g.outline()))
+
+
+# A hazard keeps this much room from walls and other hazards, so that each reads on its own (its
+# warning halo reaches about a third of its size beyond it).
+HAZARD_ROOM = 0.35
+
+
+def crowding(level):
+    """Loose pieces (placed on their own, round the hand's start) that overlap another piece, or
+    that, being or meeting a hazard, leave it less than HAZARD_ROOM; and any two hazards closer
+    than that. Pieces made together (a hazard on its shelf) are meant to touch."""
+    things = things_of(level)
+    found = []
+    for i, (a, f) in enumerate(things):
+        for b, g in things[i + 1:]:
+            hazards = a.startswith("hazard") + b.startswith("hazard")
+            if not (a in level.loose or b in level.loose or hazards == 2):
+                continue
+            need = HAZARD_ROOM if hazards else 0.0
+            (fx, fy, fr), (gx, gy, gr) = f.bound, g.bound
+            if math.hypot(fx - gx, fy - gy) - fr - gr > need + 0.01:
+                continue
+            room = gap_between(f, g)
+            if room < 0.01:
+                found.append(f"{a} overlaps {b}")
+            elif room < need:
+                found.append(f"{a} is too close to {b} ({room:.2f})")
+    return found
 
 
 def segment_room(thing, a, b, step=0.05):
@@ -141,6 +196,7 @@ def problems(level):
     for name, x, y, w, h, d, _ in level.hazards:
         if abs(y) + max(w, h) / 2 > INNER_Y - 0.1:
             found.append(f"hazard {name} sits on the top or bottom border")
+    found += crowding(level)
     if level.number >= 12 and not straight_rope_blocked(level):
         found.append("a straight rope from the anchor wins it")
     if level.number >= 9 and straight_drag_clear(level):

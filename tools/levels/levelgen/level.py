@@ -58,6 +58,7 @@ class Level:
         self.background = background_of(number)
         self.border_x = INNER_X
         self.pieces = []  # the names of the pieces the level was built from
+        self.loose = set()  # walls and hazards placed on their own, not as part of a piece
 
     def wall(self, x, y, w, h, degrees=0.0):
         self.walls.append((f"Wall{len(self.walls) + 1}", x, y, w, h, degrees))
