@@ -23,7 +23,8 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import make_levels  # noqa: E402
+import make_levels
+from levelgen.similarity import resemblance  # noqa: E402
 from make_levels import HAND_HALF  # noqa: E402  the hand's size, as the prefab sets it
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -68,6 +69,26 @@ def band(n):
     if n < 9:
         return None
     return target(n) - BAND, target(n) + BAND
+
+
+def chapter_start(n):
+    """Whether level n opens a chapter that brings a new idea (chapters 2-9)."""
+    return 10 < n <= 90 and n % 10 == 1
+
+
+def dip_limits(n, before):
+    """The scores a chapter's first level may have given the score of the level before: it shows
+    its idea alone, so it sits a small dip below (`chapterStartDip`: the least and the most)."""
+    least, most = RULES["chapterStartDip"]
+    return before - most, before - least
+
+
+def aim(n, known):
+    """The score a new seed for level n is ranked by: its target, or for a chapter's first level
+    the middle of its dip below the level before."""
+    if chapter_start(n) and n - 1 in known:
+        return sum(dip_limits(n, known[n - 1]["difficulty"])) / 2
+    return target(n)
 
 
 def level_path(n):
@@ -120,6 +141,10 @@ def faults(n, known, copies=None):
     limits = band(n)
     if limits and not limits[0] <= score <= limits[1]:
         found.append(f"score {score:.1f} outside {limits[0]:.1f}-{limits[1]:.1f}")
+    if chapter_start(n) and n - 1 in known:
+        low, high = dip_limits(n, known[n - 1]["difficulty"])
+        if not low <= score <= high:
+            found.append(f"score {score:.1f} does not dip to {low:.1f}-{high:.1f} below level{n - 1:02d}")
     if n >= 12 and r["bendsAtGrab"] < 1:
         found.append("no bend at the grab")
     if n >= 9 and r["tries"] > MAX_TRIES:
@@ -144,8 +169,9 @@ def faults_around(n, known, copies, fixed):
     """Why level n does not fit, with what it does to the neighbours that keep their layout
     (`fixed`: their jump or peak now comes from n) and to a kept later level it now resembles."""
     found = faults(n, known, copies)
-    # The level before can only stand as a peak over n; the level after can also jump over it.
-    for m, kinds in ((n - 1, ("peak",)), (n + 1, ("peak", "jumps"))):
+    # The level before can only stand as a peak over n; the level after can also jump over it or,
+    # opening a chapter, fail to dip below it.
+    for m, kinds in ((n - 1, ("peak",)), (n + 1, ("peak", "jumps", "dip"))):
         if m in fixed and m in known:
             found += [f"level{m:02d}: {why}" for why in faults(m, known) if any(k in why for k in kinds)]
     for later, earlier in (copies or {}).items():
@@ -173,7 +199,12 @@ def choose_seeds(solver, fixable, seeds, known, levels, jobs, tries, fixed=froze
                 with open(os.path.join(scratch, name + ".json"), "w") as f:
                     json.dump(make_levels.level_scene(L), f)
                 files.append(os.path.join(scratch, name + ".json"))
-                made[name] = (n, base + j)
+                # A layout that copies another level would only be refused next round: rank it so now.
+                # (measured as the near-copy check measures it: the later level against the earlier)
+                cells = make_levels.occupancy(L)
+                copied = any((resemblance(L, make_levels.occupancy(M)) if M.number < n else resemblance(M, cells))
+                             >= make_levels.NEAR_COPY for M in levels if M.number != n)
+                made[name] = (n, base + j, copied)
         run = subprocess.run([solver, "--json", "--jobs", str(jobs), "--out", os.path.join(scratch, "solutions"),
                               *files], capture_output=True, text=True)
         try:
@@ -182,15 +213,15 @@ def choose_seeds(solver, fixable, seeds, known, levels, jobs, tries, fixed=froze
             sys.exit("the solver failed: " + (run.stderr.strip().splitlines() or ["no output"])[-1])
         best = {}
         for r in report["levels"]:
-            n, seed = made[r["level"]]
+            n, seed, copied = made[r["level"]]
             trial = dict(known)
             if r["solved"]:
                 trial[n] = r
             else:
                 trial.pop(n, None)
-            why = faults_around(n, trial, None, fixed)
+            why = faults_around(n, trial, None, fixed) + ["a near-copy"] * copied
             # An unsolved layout is the worst of all; then the fewest faults, then the nearest score.
-            rank = (not r["solved"], len(why), abs(r["difficulty"] - target(n)) if r["solved"] else 99.0, seed)
+            rank = (not r["solved"], len(why), abs(r["difficulty"] - aim(n, trial)) if r["solved"] else 99.0, seed)
             if n not in best or rank < best[n][0]:
                 best[n] = (rank, seed)
         for n in fixable:

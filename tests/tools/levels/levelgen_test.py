@@ -163,5 +163,29 @@ class FittingBetweenKeptLevels(unittest.TestCase):
         self.assertEqual(prove_levels.faults_around(47, self.known, {53: 47}, kept - {53}), [])
 
 
+class ChapterStartDips(unittest.TestCase):
+    """A chapter's first level shows its idea alone: it must score a small dip below the level
+    before, neither level with it nor a fall, and the last chapter's step up is exempt."""
+
+    def test_the_dip_below_the_level_before(self):
+        least, most = prove_levels.RULES["chapterStartDip"]
+        for score, fits in ((7.0 - (least + most) / 2, True), (7.0 - least + 0.1, False), (7.4, False),
+                            (7.0 - most - 0.1, False)):
+            with self.subTest(score=score):
+                known = {50: measured(50, 7.0), 51: measured(51, score), 52: measured(52, 7.5)}
+                why = [w for w in prove_levels.faults(51, known) if "dip" in w]
+                self.assertEqual(why == [], fits, why)
+        # A level inside a chapter may rise, and the last chapter opens with a step up.
+        for n in (52, 91):
+            known = {n - 1: measured(n - 1, 7.0), n: measured(n, 7.4), n + 1: measured(n + 1, 7.5)}
+            self.assertFalse(any("dip" in w for w in prove_levels.faults(n, known)))
+
+    def test_a_named_level_before_a_kept_chapter_start_answers_for_its_dip(self):
+        known = {49: measured(49, 6.5), 50: measured(50, 6.0), 51: measured(51, 6.1), 52: measured(52, 6.6)}
+        kept = set(range(1, 101)) - {50}
+        self.assertTrue(any(w.startswith("level51:") and "dip" in w
+                            for w in prove_levels.faults_around(50, known, None, kept)))
+
+
 if __name__ == "__main__":
     unittest.main()

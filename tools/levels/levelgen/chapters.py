@@ -26,6 +26,10 @@ CHAPTERS = {
     10: ("everything at once", []),
 }
 GOAL_IDEAS = {"layers", "switchback", "guarded"}
+# The chapters' first levels shown plainly (nothing round the hand's start, the pieces as tight as
+# ten levels before), so that they dip
+# below the level before; the other first levels already sit below it and keep their layouts.
+PLAIN_OPENERS = {81}
 FIELD_BOTTOM = 1.0  # the first piece's band starts this far above the anchor
 FIELD_TOP = INNER_Y - 0.1
 
@@ -72,8 +76,11 @@ def choose_plan(n, rng):
     if len(goals) > 1:  # one goal piece: the chapter's own, else the first drawn
         keep = new[0] if new and new[0] in GOAL_IDEAS else goals[0]
         chosen = [p for p in chosen if p not in GOAL_IDEAS or p == keep]
-    return {"ideas": chosen, "new": new, "turns": 2,
-            "start": chapter >= 3 and rng.random() < 0.35 + 0.1 * chapter}
+    start = chapter >= 3 and rng.random() < 0.35 + 0.1 * chapter
+    # A chapter's first level shows its idea plainly, a dip below the level before: nothing round
+    # the hand's start. The draw above stays, so that the rest of the level comes out as before.
+    plain = n in PLAIN_OPENERS
+    return {"ideas": chosen, "new": new, "turns": 2, "start": start and not plain, "plain": plain}
 
 
 def plan_rows(plan, rng):
@@ -131,7 +138,8 @@ def start_field(L, rng, t):
 def recipe(n, rng, plan):
     """A level built after `plan`: its pieces stacked from the anchor up, the goal above them,
     mirrored at random (and from chapter 3 on sometimes turned upside down)."""
-    t = difficulty_fraction(n)
+    # Shown plainly, the idea keeps the chapter before's tightness.
+    t = difficulty_fraction(n - 10 if plan.get("plain") else n)
     L = Level(n)
     low = -3.4 - 1.2 * t if plan["start"] else -3.2
     L.hand = (rng.uniform(-1.8, 1.8), rng.uniform(low, -2.2))
@@ -151,7 +159,7 @@ def recipe(n, rng, plan):
         GOAL_PIECES[goal](L, rng, t, y, -side)
     if plan["start"]:
         start_field(L, rng, t)
-    elif rng.random() < 0.15 + 0.45 * t and len(L.hazards) < 3:  # a hazard down by the hand
+    elif rng.random() < 0.15 + 0.45 * t and len(L.hazards) < 3 and not plan.get("plain"):  # by the hand
         L.hazard(rng.choice([-1, 1]) * rng.uniform(2.6, 3.6), rng.uniform(-3.5, -1.0), 0.6)
         L.loose.add("hazard " + L.hazards[-1][0])
     return L.mirrored(rng.random() < 0.5, chapter_of(n) >= 3 and rng.random() < 0.35)
