@@ -19,6 +19,18 @@
 namespace game::test {
 namespace {
 
+/// A half-second clip that scales its object from `from` to `to`.
+engine::AnimatorState scale_clip(const std::string& name, float from, float to) {
+    engine::AnimatorState clip;
+    clip.name = name;
+    clip.length = 0.5f;
+    clip.keys = {engine::AnimatorKey{}, engine::AnimatorKey{}};
+    clip.keys[0].scale = engine::Vec3{from, from, 1};
+    clip.keys[1].time = 0.5f;
+    clip.keys[1].scale = engine::Vec3{to, to, 1};
+    return clip;
+}
+
 using Ids = std::vector<std::string>;
 
 const engine::Color kSelected{1, 0.8f, 0.2f, 1};
@@ -73,14 +85,7 @@ class ShopScreenTest : public ShopWorld {
         }
         s.tile->icon = &tile.create_child("Icon").add_component<engine::Image>();
         auto& unlock = tile.add_component<engine::Animation>();
-        engine::AnimatorState clip;
-        clip.name = "unlock";
-        clip.length = 0.5f;
-        clip.keys = {engine::AnimatorKey{}, engine::AnimatorKey{}};
-        clip.keys[0].scale = engine::Vec3{0.5f, 0.5f, 1};
-        clip.keys[1].time = 0.5f;
-        clip.keys[1].scale = engine::Vec3{1, 1, 1};
-        unlock.clips = {clip};
+        unlock.clips = {scale_clip("unlock", 0.5f, 1.0f)};
         unlock.set_enabled(false);
         s.tile->Banner = &banner;
         s.tile->AdBanner = &ad;
@@ -340,14 +345,7 @@ TEST_F(ShopScreenTest, ThePopupGoesAwayWhenItsAnimationEndsAndStaysAwayWhenThePa
     engine::GameObject& notice = panel.create_child("Notice");
     notice.set_active(false);
     auto& show = notice.add_component<engine::Animation>();
-    engine::AnimatorState clip;
-    clip.name = "show";
-    clip.length = 0.5f;
-    clip.keys = {engine::AnimatorKey{}, engine::AnimatorKey{}};
-    clip.keys[0].scale = engine::Vec3{0, 0, 1};
-    clip.keys[1].time = 0.5f;
-    clip.keys[1].scale = engine::Vec3{0, 0, 1};
-    show.clips = {clip};
+    show.clips = {scale_clip("show", 0.0f, 0.0f)};
     notice.add_component<HideWhenPlayed>();
 
     notice.set_active(true);
