@@ -47,12 +47,18 @@ for wav in "$sounds"/*.wav; do
 done
 
 # The libraries a base desktop lacks, as the program links them.
-shipped=(libbox2d libSDL2-2.0 libSDL2_image libSDL2_ttf libSDL2_mixer libspdlog libfmt)
+shipped=(libbox2d libSDL2-2.0 libSDL2_image libSDL2_ttf libspdlog libfmt)
 while read -r name _ path _; do
   for wanted in "${shipped[@]}"; do
     if [[ "$name" == "$wanted"* ]]; then cp -L "$path" "$out/lib/$name"; fi
   done
 done < <(ldd "$binary")
+# SDL2_mixer is not linked but loaded by its soname when the sound device opens (the launcher's
+# library path finds this copy first); without it the game plays silently.
+mixer_soname="libSDL2_mixer-2.0.so.0"
+mixer="$("$(command -v ldconfig || echo /sbin/ldconfig)" -p | awk -v n="$mixer_soname" '$1 == n && /x86-64/ { print $NF; exit }')"
+[ -n "$mixer" ] || { echo "package: $mixer_soname is not installed (scripts/install-deps.sh)" >&2; exit 1; }
+cp -L "$mixer" "$out/lib/$mixer_soname"
 font="$(fc-match -f '%{file}' 'DejaVu Sans')"
 cp -L "$font" "$out/fonts/"
 cat > "$out/fonts/fonts.conf" <<'CONF'
@@ -93,7 +99,6 @@ printf "  %-28s %8.2f MB\n" "as $(basename "$tarball")" "$(awk -v t="$(stat -c %
 # What is left out: the decoders SDL2_mixer loads for formats the game does not use.
 decoders=0
 list=""
-mixer="$(ldd "$binary" | awk '/libSDL2_mixer/ { print $3 }')"
 while read -r name _ path _; do
   case "$name" in
     libFLAC*|libmpg123*|libopusfile*|libopus.so*|libfluidsynth*|libmodplug*|libxmp*|libwavpack*|libinstpatch*|libsndfile*)

@@ -3,12 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include "backends/sdl/sdl_subsystems.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -18,29 +20,6 @@ constexpr int wanted_frequency = 44100;
 constexpr int wanted_channels = 2;
 constexpr int buffer_frames = 1024;
 constexpr const char* dummy_driver = "dummy";
-
-/// Sets an SDL hint for the lifetime of the object, over any SDL_AUDIODRIVER in the environment,
-/// then puts back what was there.
-class ScopedHint {
-  public:
-    ScopedHint(const char* name, const char* value) : name_(name) {
-        const char* old = SDL_GetHint(name);
-        const char* from_environment = SDL_getenv(name);
-        // A value from the environment comes back by itself once the hint is reset.
-        if (old && !(from_environment && SDL_strcmp(old, from_environment) == 0)) old_ = old;
-        SDL_SetHintWithPriority(name, value, SDL_HINT_OVERRIDE);
-    }
-    ~ScopedHint() {
-        SDL_ResetHint(name_);
-        if (old_) SDL_SetHint(name_, old_->c_str());
-    }
-    ScopedHint(const ScopedHint&) = delete;
-    ScopedHint& operator=(const ScopedHint&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 /// Sends what is written to the process's standard error to a temporary file until finish(),
 /// which puts the stream back and returns the text. Without a temporary file it captures nothing.
@@ -84,94 +63,160 @@ class StderrCapture {
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> AudioOutput::open(AudioOutputMode mode) {
+/// Sets SDL's audio driver hint to the dummy driver over any SDL_AUDIODRIVER in the environment
+/// for the lifetime of the object, then puts back what was there. Made and undone on the game
+/// thread, around the whole start.
+class AudioDriverHint {
+  public:
+    AudioDriverHint() {
+        const char* old = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+        const char* from_environment = SDL_getenv(SDL_HINT_AUDIODRIVER);
+        // A value from the environment comes back by itself once the hint is reset.
+        if (old && !(from_environment && SDL_strcmp(old, from_environment) == 0)) old_ = old;
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, dummy_driver, SDL_HINT_OVERRIDE);
+    }
+    ~AudioDriverHint() {
+        SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+        if (old_) SDL_SetHint(SDL_HINT_AUDIODRIVER, old_->c_str());
+    }
+    AudioDriverHint(const AudioDriverHint&) = delete;
+    AudioDriverHint& operator=(const AudioDriverHint&) = delete;
+
+  private:
+    std::optional<std::string> old_;
+};
+
+std::unique_ptr<AudioOutput> AudioOutput::open(AudioOutputMode mode, AudioStartOptions options) {
     std::unique_ptr<AudioOutput> output(new AudioOutput());
     if (mode == AudioOutputMode::headless) return output;  // nothing to hear: open nothing
-
-    const int ogg = Mix_Init(MIX_INIT_OGG);
-    output->mixer_initialised_ = true;
-    if ((ogg & MIX_INIT_OGG) == 0) log::info("OGG sounds cannot be decoded: {}", Mix_GetError());
-
-    if (mode == AudioOutputMode::dummy_device) {
-        if (!output->open_device(/*dummy=*/true)) {
-            log::error("SDL's dummy audio driver does not open: {}", SDL_GetError());
-            return output;
-        }
-        output->audible_ = true;
-        return output;
-    }
-
-    bool opened = false;
-    std::string library_lines;
-    {
-        // Sound libraries probing for a card that is not there write their own lines straight
-        // to the terminal; the one line below says it all.
-        StderrCapture quiet;
-        opened = output->open_device(/*dummy=*/false);
-        library_lines = quiet.finish();
-    }
-    if (!library_lines.empty()) log::debug("the sound library said: {}", library_lines);
-    if (!opened) {
-        log::info("no sound device: playing silently ({})", SDL_GetError());
-        return output;
-    }
-    if (SDL_strcmp(SDL_GetCurrentAudioDriver(), dummy_driver) == 0) {
-        // Nobody hears it, and its thread would only cost time, up to the wait at exit.
-        output->close_device();
-        log::info("no sound device: playing silently (SDL's dummy audio driver)");
-        return output;
-    }
-    output->audible_ = true;
-    log::info("sound on {} ({} Hz)", SDL_GetCurrentAudioDriver(), output->frequency_);
+    if (mode == AudioOutputMode::dummy_device) output->hint_ = std::make_unique<AudioDriverHint>();
+    AudioOutput* self = output.get();
+    self->opened_at_ = std::chrono::steady_clock::now();
+    self->worker_ = std::thread([self, mode, options = std::move(options)] {
+        pthread_setname_np(pthread_self(), "sound start");  // as profilers and debuggers show it
+        self->start(mode, options);
+        self->start_.ended = std::chrono::steady_clock::now();
+        SDL_TLSCleanup();  // SDL keeps its error text per thread, freed only when told
+        self->finished_.store(true, std::memory_order_release);
+    });
     return output;
 }
 
-bool AudioOutput::open_device(bool dummy) {
-    std::optional<ScopedHint> driver;
-    if (dummy) driver.emplace(SDL_HINT_AUDIODRIVER, dummy_driver);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+void AudioOutput::start(AudioOutputMode mode, const AudioStartOptions& options) {
+    // Runs on the opening thread; writes only start_ until finished_ is set.
+    const auto go_on = [&](AudioStartStep step) {
+        if (options.on_step) options.on_step(step, cancelled_);
+        return !cancelled_.load();
+    };
+    const auto line = [this](log::Level level, std::string text) {
+        start_.lines.emplace_back(level, std::move(text));
+    };
+    if (!go_on(AudioStartStep::before_loading)) return;
+
+    std::string problem;
+    const MixerLibrary* mix = load_mixer_library(&problem, options.library);
+    if (!mix) {
+        line(log::Level::info, "no sound library: playing silently (" + problem + ")");
+        return;
+    }
+    start_.library = mix;
+    const int ogg = mix->init(MIX_INIT_OGG);
+    start_.mixer_initialised = true;
+    if ((ogg & MIX_INIT_OGG) == 0)
+        line(log::Level::info, std::string("OGG sounds cannot be decoded: ") + SDL_GetError());
+
+    if (mode == AudioOutputMode::dummy_device) {
+        start_.device_open = open_device(*mix, /*dummy=*/true, problem);
+        if (!start_.device_open)
+            line(log::Level::error, "SDL's dummy audio driver does not open: " + problem);
+        start_.audible = start_.device_open;
+        go_on(AudioStartStep::device_opened);
+        return;
+    }
+
+    std::string library_lines;
+    {
+        // Sound libraries probing for a card that is not there write their own lines straight
+        // to the terminal; the one line below says it all. (The log keeps its own copy of the
+        // terminal, so the game thread's lines meanwhile are not caught here.)
+        StderrCapture quiet;
+        start_.device_open = open_device(*mix, /*dummy=*/false, problem);
+        library_lines = quiet.finish();
+    }
+    if (!library_lines.empty()) line(log::Level::debug, "the sound library said: " + library_lines);
+    if (!start_.device_open) {
+        line(log::Level::info, "no sound device: playing silently (" + problem + ")");
+    } else if (SDL_strcmp(SDL_GetCurrentAudioDriver(), dummy_driver) == 0) {
+        // Nobody hears it, and its thread would only cost time, up to the wait at exit.
+        mix->close_audio();
+        quit_sdl_subsystem(SDL_INIT_AUDIO);
+        start_.device_open = false;
+        line(log::Level::info, "no sound device: playing silently (SDL's dummy audio driver)");
+    } else {
+        int frequency = 0, channels = 0;
+        Uint16 format = 0;
+        mix->query_spec(&frequency, &format, &channels);
+        start_.audible = true;
+        line(log::Level::info, std::string("sound on ") + SDL_GetCurrentAudioDriver() + " (" +
+                                   std::to_string(frequency) + " Hz)");
+    }
+    go_on(AudioStartStep::device_opened);
+}
+
+bool AudioOutput::open_device(const MixerLibrary& mix, bool dummy, std::string& problem) {
+    if (init_sdl_subsystem(SDL_INIT_AUDIO) != 0) {
+        problem = SDL_GetError();
+        return false;
+    }
     if (dummy && SDL_strcmp(SDL_GetCurrentAudioDriver(), dummy_driver) != 0) {
         // Someone else keeps the audio subsystem up on a driver that has just failed.
-        SDL_SetError("the audio subsystem is held open on the \"%s\" driver",
-                     SDL_GetCurrentAudioDriver());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        problem = std::string("the audio subsystem is held open on the \"") +
+                  SDL_GetCurrentAudioDriver() + "\" driver";
+        quit_sdl_subsystem(SDL_INIT_AUDIO);
         return false;
     }
-    if (Mix_OpenAudio(wanted_frequency, MIX_DEFAULT_FORMAT, wanted_channels, buffer_frames) != 0) {
-        // Quitting the subsystem would clear the message, so keep it.
-        const std::string reason = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        SDL_SetError("%s", reason.c_str());
+    if (mix.open_audio(wanted_frequency, MIX_DEFAULT_FORMAT, wanted_channels, buffer_frames) != 0) {
+        problem = SDL_GetError();  // before quitting the subsystem clears it
+        quit_sdl_subsystem(SDL_INIT_AUDIO);
         return false;
     }
-    int frequency = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    frequency_ = frequency;
-    bytes_per_frame_ = static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-    Mix_AllocateChannels(voice_limit);
-    mixer_open_ = true;
+    mix.allocate_channels(voice_limit);
     return true;
+}
+
+bool AudioOutput::poll() {
+    if (!worker_.joinable() || !finished_.load(std::memory_order_acquire)) return false;
+    take_start();
+    return true;
+}
+
+void AudioOutput::take_start() {
+    worker_.join();
+    hint_.reset();
+    library_ = start_.library;
+    mixer_initialised_ = start_.mixer_initialised;
+    mixer_open_ = start_.device_open;
+    audible_ = start_.audible;
+    start_milliseconds_ =
+        std::chrono::duration<double, std::milli>(start_.ended - opened_at_).count();
+    for (const auto& [level, text] : start_.lines) log::write(level, text);
+    start_.lines.clear();
 }
 
 void AudioOutput::close_device() {
     if (!mixer_open_) return;
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    library_->halt_channel(-1);
+    library_->close_audio();
+    quit_sdl_subsystem(SDL_INIT_AUDIO);
     mixer_open_ = false;
-    frequency_ = 0;
-    bytes_per_frame_ = 0;
+    audible_ = false;
 }
 
 AudioOutput::~AudioOutput() {
+    cancelled_.store(true);
+    if (worker_.joinable()) take_start();
     close_device();
-    if (mixer_initialised_) Mix_Quit();
-}
-
-double AudioOutput::seconds_of(std::uint32_t bytes) const {
-    if (frequency_ <= 0 || bytes_per_frame_ <= 0) return 0;
-    return static_cast<double>(bytes / static_cast<std::uint32_t>(bytes_per_frame_)) / frequency_;
+    if (mixer_initialised_) library_->quit();
 }
 
 }  // namespace engine

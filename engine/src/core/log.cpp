@@ -4,7 +4,11 @@
 #include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
+#include <cstdio>
 #include <memory>
 #include <mutex>
 
@@ -24,10 +28,27 @@ State& state() {
     return s;
 }
 
+// The standard error the process started with. Sound start-up points standard error elsewhere
+// for a moment, on a thread of its own, to keep the sound libraries' probing off the terminal:
+// the lines the game logs meanwhile must still reach it.
+std::FILE* terminal() {
+    static std::FILE* const file = [] {
+        const int fd = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+        std::FILE* own = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+        if (!own && fd >= 0) ::close(fd);
+        return own ? own : stderr;
+    }();
+    return file;
+}
+// Taken before main, so before any thread can have redirected standard error.
+[[maybe_unused]] std::FILE* const terminal_at_start = terminal();
+
 std::shared_ptr<spdlog::logger>& logger_locked(State& s) {
     if (!s.logger) {
         s.logger = std::make_shared<spdlog::logger>(
-            "grabline", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+            "grabline",
+            std::make_shared<spdlog::sinks::stdout_sink_base<spdlog::details::console_mutex>>(
+                terminal()));
         s.logger->set_pattern("[%l] %v");
         s.logger->set_level(spdlog::level::trace);
         // Every line reaches its file at once: a killed or crashed game keeps its last lines.

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_haptic.h>
 
+#include "backends/sdl/sdl_subsystems.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -15,12 +16,12 @@ constexpr Uint32 rumble_ms = 120;
 
 Haptics::~Haptics() {
     if (device_) SDL_HapticClose(device_);
-    if (subsystem_started_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    if (subsystem_started_) quit_sdl_subsystem(SDL_INIT_HAPTIC);
 }
 
 void Haptics::open_device() {
     tried_to_open_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+    if (init_sdl_subsystem(SDL_INIT_HAPTIC) != 0) {
         log::info("no haptics: {}", SDL_GetError());
         return;
     }

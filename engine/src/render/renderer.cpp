@@ -1,5 +1,6 @@
 #include "render/renderer.hpp"
 
+#include "backends/sdl/sdl_subsystems.hpp"
 #include "engine/core/log.hpp"
 
 #include <SDL.h>
@@ -105,7 +106,7 @@ std::unique_ptr<Renderer> Renderer::create_window(int width, int height, const s
     // to an invisible window; a driver named in SDL_VIDEODRIVER is taken as meant.
     const std::string requested = requested_video_driver();
     if (requested.empty() && display_variables_missing()) return fail(no_display_message);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (init_sdl_subsystem(SDL_INIT_VIDEO) != 0) {
         if (display_variables_missing()) return fail(no_display_message);
         return fail(std::string("cannot open a window: ") + SDL_GetError());
     }
@@ -164,7 +165,7 @@ Renderer::~Renderer() {
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (surface_) SDL_FreeSurface(surface_);
-    if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (video_started_) quit_sdl_subsystem(SDL_INIT_VIDEO);
 }
 
 void Renderer::report_failure(const char* what) {

@@ -17,6 +17,7 @@
 
 #include "engine/core/log.hpp"
 #include "scoped_environment.hpp"
+#include "sound_start.hpp"
 #include "test_sound_files.hpp"
 
 namespace {
@@ -24,6 +25,7 @@ namespace {
 using namespace engine;
 using engine::testing::ScopedEnvironment;
 using engine::testing::SoundShape;
+using engine::testing::wait_for_sound_start;
 using engine::testing::write_ogg;
 using engine::testing::write_wav;
 
@@ -279,6 +281,7 @@ TEST_P(AudioMixerWithoutDevice, GoesSilentWithOneInfoLineAndActsLikeHeadless) {
         ScopedEnvironment driver("SDL_AUDIODRIVER", c.audio_driver);
         log::begin_capture();
         mixer_ = AudioMixer::create(/*headless=*/false);
+        ASSERT_TRUE(wait_for_sound_start(*mixer_));
     }
     const std::string logged = log::end_capture();
     EXPECT_FALSE(mixer_->audible());
@@ -311,6 +314,7 @@ class AudibleMixerTest : public AudioMixerTest {
     void SetUp() override {
         AudioMixerTest::SetUp();
         mixer_ = AudioMixer::create_on_dummy_device();
+        ASSERT_TRUE(wait_for_sound_start(*mixer_));
         ASSERT_TRUE(mixer_->audible());
     }
     /// Waits (in wall time: the device plays in wall time) for the voice to end.
@@ -362,8 +366,10 @@ TEST_F(AudibleMixerTest, BusyChannelsRefuseMoreVoices) {
 TEST(AudioMixerHeadless, IsSilentAndLogsNothing) {
     log::begin_capture();
     const auto mixer = AudioMixer::create(/*headless=*/true);
+    mixer->advance(frame_dt);
     const std::string logged = log::end_capture();
     EXPECT_FALSE(mixer->audible());
+    EXPECT_FALSE(mixer->starting()) << "a headless run starts no device";
     EXPECT_EQ(logged, "");
 }
 
@@ -378,6 +384,7 @@ TEST(AudioMixerWithoutDevice, LetsNoDummyDeviceRun) {
     ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");
     log::begin_capture();
     const auto mixer = AudioMixer::create(/*headless=*/false);
+    ASSERT_TRUE(wait_for_sound_start(*mixer));
     log::end_capture();
     EXPECT_FALSE(mixer->audible());
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the dummy driver was left open";

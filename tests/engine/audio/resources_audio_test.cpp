@@ -7,6 +7,7 @@
 #include "audio_run_fixture.hpp"
 #include "engine/core/log.hpp"
 #include "scoped_environment.hpp"
+#include "sound_start.hpp"
 
 namespace {
 
@@ -146,6 +147,9 @@ TEST(InstallAudio, WithoutASoundDeviceSaysSoOnceAndGoesOn) {
         ScopedEnvironment driver("SDL_AUDIODRIVER", "dummy");  // how this machine is: no device
         log::begin_capture();
         install_audio(rt, /*headless=*/false);
+        ASSERT_NE(rt.service<AudioMixer>(), nullptr);
+        // The device opens on its own thread; the frame that finds it done says what it found.
+        ASSERT_TRUE(engine::testing::wait_for_sound_start(*rt.service<AudioMixer>()));
     }
     const std::string logged = log::end_capture();
     ASSERT_NE(rt.service<AudioMixer>(), nullptr);

@@ -1,5 +1,6 @@
 #include "backends/sdl/sdl_events.hpp"
 
+#include "backends/sdl/sdl_subsystems.hpp"
 #include "render/renderer.hpp"
 
 #include <SDL.h>
@@ -42,7 +43,7 @@ std::unique_ptr<EventPump> EventPump::create(std::string* error) {
     // moment of the window's gaining focus, and a window that has just appeared (its queue read
     // only once the game has loaded) or that the pointer has just entered gets both at once.
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+    if (init_sdl_subsystem(SDL_INIT_EVENTS) != 0) {
         if (error) *error = std::string("cannot start SDL events: ") + SDL_GetError();
         return nullptr;
     }
@@ -50,7 +51,7 @@ std::unique_ptr<EventPump> EventPump::create(std::string* error) {
 }
 
 EventPump::~EventPump() {
-    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    quit_sdl_subsystem(SDL_INIT_EVENTS);
 }
 
 void EventPump::pump(render::Renderer& renderer, FrameEvents& out) {
