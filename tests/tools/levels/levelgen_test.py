@@ -2,7 +2,9 @@
 """The level generator without the solver: the checks that need no play refuse what they must
 (and let a guarded goal be), the near-copy measure sees through mirrors, a level is the same on
 every run, and every chapter's levels carry the idea that chapter brings."""
+import json
 import os
+import random
 import sys
 import unittest
 
@@ -11,7 +13,7 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
 
 import make_levels  # noqa: E402
 import prove_levels  # noqa: E402
-from levelgen.chapters import CHAPTERS  # noqa: E402
+from levelgen.chapters import CHAPTERS, GENTLE_OPENERS, choose_plan, recipe  # noqa: E402
 from levelgen.checks import problems  # noqa: E402
 from levelgen.level import INNER_X, Level  # noqa: E402
 from levelgen.scene import level_scene  # noqa: E402
@@ -122,6 +124,17 @@ class Making(unittest.TestCase):
                 again = make_levels.make(n, self.seeds, set())
                 self.assertEqual(level_scene(again), level_scene(self.levels[n - 1]))
 
+    def test_the_stored_set_is_what_the_generator_makes_and_fits_the_curve(self):
+        """The level files, seeds and measures are committed together: a generator change that
+        moves a level nobody proved again, or a level stored without its measures, shows here."""
+        self.assertEqual(make_levels.changed_levels(self.levels, prove_levels.LEVELS), [])
+        with open(prove_levels.MEASURES) as f:
+            known = {int(r["level"][5:]): r for r in json.load(f)["levels"]}
+        self.assertEqual(sorted(known), list(range(1, 101)))
+        copies = make_levels.near_copies(self.levels)
+        misfits = {n: prove_levels.faults(n, known, copies) for n in range(1, 101)}
+        self.assertEqual({n: why for n, why in misfits.items() if why}, {})
+
     def test_every_chapter_carries_its_idea(self):
         marks = {"guarded": "guarded goal", "switchback": "switchback", "layers": "layers"}
         for chapter in range(2, 10):
@@ -161,6 +174,24 @@ class FittingBetweenKeptLevels(unittest.TestCase):
         why = prove_levels.faults_around(47, self.known, {53: 47}, kept)
         self.assertIn("level53 is now a near-copy of it", why)
         self.assertEqual(prove_levels.faults_around(47, self.known, {53: 47}, kept - {53}), [])
+
+
+class GentleOpeners(unittest.TestCase):
+    def test_only_the_goal_moves_to_the_side_the_way_comes_through(self):
+        """Shown gently, the goal piece stands above the gap of the wall below it, so the rope
+        bends once at the wall's end; the usual form puts it over the wall. Nothing else moves."""
+        for n in sorted(GENTLE_OPENERS):
+            for seed in range(6):
+                with self.subTest(level=n, seed=seed):
+                    plan = choose_plan(n, random.Random(seed))
+                    gentle = recipe(n, random.Random(seed + 100), plan)
+                    usual = recipe(n, random.Random(seed + 100), dict(plan, gentle=False))
+                    self.assertEqual((gentle.walls, gentle.hazards, gentle.hand),
+                                     (usual.walls, usual.hazards, usual.hand))
+                    # The row's longest wall stands on the side away from its gap.
+                    closed = 1 if max(usual.walls, key=lambda w: w[3])[1] > 0 else -1
+                    self.assertGreater(usual.goal[0] * closed, 0)
+                    self.assertLess(gentle.goal[0] * closed, 0)
 
 
 class ChapterStartDips(unittest.TestCase):
