@@ -194,6 +194,36 @@ class GentleOpeners(unittest.TestCase):
                     self.assertLess(gentle.goal[0] * closed, 0)
 
 
+class TimedGuards(unittest.TestCase):
+    """From the timing chapter's third level on, a guarded goal must make the hand wait for the
+    hazard circling it; the prover turns where that hazard starts, and nothing else."""
+
+    def test_turning_the_guard_moves_only_where_it_starts(self):
+        L = walled(23)
+        L.orbit(*L.goal, 1.2, 60, start=350)
+        L.orbit(3.0, 4.0, 1.0, -45, start=10)  # circling a post, not the goal
+        before = (problems(L), make_levels.occupancy(L), make_levels.signature(L))
+        turned = make_levels.turn_guard(L, 30)
+        self.assertEqual([o[5] for o in turned.orbits], [20, 10])
+        self.assertEqual((problems(turned), make_levels.occupancy(turned), make_levels.signature(turned)), before)
+
+    def test_a_stored_turn_is_applied_to_its_level_only(self):
+        seeds = make_levels.load_seeds()
+        plain = {n: make_levels.make(n, seeds, set(), {}) for n in (22, 23)}
+        turned = {n: make_levels.make(n, seeds, set(), {23: 90}) for n in (22, 23)}
+        self.assertEqual(level_scene(turned[22]), level_scene(plain[22]))
+        self.assertEqual([(o[5] + 90) % 360 for o in plain[23].orbits], [o[5] for o in turned[23].orbits])
+
+    def test_the_rule_asks_for_a_wait(self):
+        first, last = prove_levels.RULES["timedGuards"]
+        for n, wait, held in ((first, None, True), (first, 0, True), (first, 30, False), (last, 0, True),
+                              (first - 1, 0, False), (last + 1, None, False)):
+            with self.subTest(level=n, wait=wait):
+                known = {m: measured(m, prove_levels.target(m)) for m in (n - 1, n, n + 1)}
+                known[n]["waitFrames"] = wait
+                self.assertEqual(prove_levels.NO_WAIT in prove_levels.faults(n, known), held)
+
+
 class ChapterStartDips(unittest.TestCase):
     """A chapter's first level shows its idea alone: it must score a small dip below the level
     before, neither level with it nor a fall, and the last chapter's step up is exempt."""
