@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "backends/sdl/sdl_subsystems.hpp"
 #include "engine/core/log.hpp"
@@ -92,13 +93,18 @@ std::unique_ptr<AudioOutput> AudioOutput::open(AudioOutputMode mode, AudioStartO
     if (mode == AudioOutputMode::dummy_device) output->hint_ = std::make_unique<AudioDriverHint>();
     AudioOutput* self = output.get();
     self->opened_at_ = std::chrono::steady_clock::now();
-    self->worker_ = std::thread([self, mode, options = std::move(options)] {
-        pthread_setname_np(pthread_self(), "sound start");  // as profilers and debuggers show it
-        self->start(mode, options);
-        self->start_.ended = std::chrono::steady_clock::now();
-        SDL_TLSCleanup();  // SDL keeps its error text per thread, freed only when told
-        self->finished_.store(true, std::memory_order_release);
-    });
+    try {
+        self->worker_ = std::thread([self, mode, options = std::move(options)] {
+            pthread_setname_np(pthread_self(), "sound start");  // as profilers show it
+            self->start(mode, options);
+            self->start_.ended = std::chrono::steady_clock::now();
+            SDL_TLSCleanup();  // SDL keeps its error text per thread, freed only when told
+            self->finished_.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error& e) {
+        self->hint_.reset();
+        log::info("no sound: its start-up thread cannot be made ({}): playing silently", e.what());
+    }
     return output;
 }
 
