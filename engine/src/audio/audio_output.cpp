@@ -62,6 +62,17 @@ class StderrCapture {
     int saved_ = -1;
 };
 
+/// Gives back the audio subsystem taken for a device that did not open. SDL's ALSA backend
+/// watches for new cards on a thread that sleeps in 100 ms steps, and quitting the subsystem
+/// waits for it to wake: up to 100 ms, which a short run would then wait for at exit. So after a
+/// failed open (a machine with ALSA but no card) one such subsystem is kept, idle, until the
+/// process ends, as SDL programs that never call SDL_Quit keep theirs.
+void release_audio_subsystem(bool after_a_failed_open) {
+    static std::atomic<bool> one_kept{false};
+    if (after_a_failed_open && !one_kept.exchange(true)) return;
+    quit_sdl_subsystem(SDL_INIT_AUDIO);
+}
+
 }  // namespace
 
 /// Sets SDL's audio driver hint to the dummy driver over any SDL_AUDIODRIVER in the environment
@@ -183,7 +194,7 @@ bool AudioOutput::open_device(const MixerLibrary& mix, bool dummy, std::string& 
     }
     if (mix.open_audio(wanted_frequency, MIX_DEFAULT_FORMAT, wanted_channels, buffer_frames) != 0) {
         problem = SDL_GetError();  // before quitting the subsystem clears it
-        quit_sdl_subsystem(SDL_INIT_AUDIO);
+        release_audio_subsystem(/*after_a_failed_open=*/!dummy);
         return false;
     }
     mix.allocate_channels(voice_limit);
