@@ -245,7 +245,7 @@ void AudioMixer::start_waiting_voices() {
     }
     if (waiting > 0)
         log::debug(
-            "sound ready on frame {}, {} ms after it was asked for: {} of the {} sounds "
+            "sound ready on frame {}, {} ms after its start began: {} of the {} sounds "
             "asked for before then start now",
             frames_, static_cast<int>(std::lround(output_->start_milliseconds())), started,
             waiting);
