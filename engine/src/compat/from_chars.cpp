@@ -1,6 +1,7 @@
 #include "engine/compat/from_chars.hpp"
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -28,7 +29,9 @@ std::from_chars_result read_via_strtod(const char* first, const char* last, F& v
         parsed = std::strtod(text.c_str(), &end);
     const char* stop = first + (end - text.c_str());
     if (stop == first) return {first, std::errc::invalid_argument};
-    if (errno == ERANGE) return {stop, std::errc::result_out_of_range};
+    // strtod says ERANGE for a subnormal result too; from_chars gives it.
+    if (errno == ERANGE && (parsed == 0 || std::isinf(parsed)))
+        return {stop, std::errc::result_out_of_range};
     value = parsed;
     return {stop, std::errc()};
 }

@@ -57,7 +57,10 @@ std::to_chars_result write(char* first, char* last, F value, std::chars_format f
         if (e < 10) text += '0';
         text += std::to_string(e);
     } else if (exponent >= n - 1) {
-        text += digits + std::string(static_cast<std::size_t>(exponent - (n - 1)), '0');
+        // A whole number is written out exactly, every digit of it, as the standard library does.
+        char whole[400];
+        std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(std::fabs(value)));
+        text += whole;
     } else if (exponent < 0) {
         text += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     } else {

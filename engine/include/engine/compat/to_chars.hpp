@@ -2,7 +2,7 @@
 // std::to_chars for float and double, shortest round trip, on every standard library we build
 // with. The web build's libc++ writes only integers; there the shortest digits are found by
 // printing at growing precision until the text reads back as the same number, then placed as
-// std::to_chars places them.
+// std::to_chars places them (a whole number in fixed notation: all its exact digits).
 #include <charconv>
 #include <system_error>
 
