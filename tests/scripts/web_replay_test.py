@@ -26,11 +26,19 @@ def main():
     work = tempfile.mkdtemp(prefix="grabline-web-replay-")
     failures = []
     try:
+        # The first run from the splash: the consent form accepted, then the online services,
+        # the remote configuration and the ads start, each after its latency.
+        first_run = os.path.join(work, "first_run.json")
+        with open(first_run, "w") as f:
+            json.dump([{"frame": 30, "press": "Canvas/SafeArea/PrivacyPanel/Accept"}], f)
+        cases = [("first_run", first_run, None, 900, None)]
         for n in LEVELS:
             name = f"level{n:02d}" if n < 100 else f"level{n}"
             script = os.path.join(source, "content", "levels", "solutions", name + ".json")
             level = os.path.join("scenes", "levels", name + ".json")
             frames = json.load(open(script))[-1]["frame"] + 400
+            cases.append((name, script, level, frames, f"Level{n:02d}" if n < 100 else f"Level{n}"))
+        for name, script, level, frames, won_key in cases:
             # The browser reports no memory size and another model: both runs pretend the same.
             common = ["--headless", "--frames", str(frames), "--device-memory", "4096",
                       "--device-model", "phone"]
@@ -39,17 +47,19 @@ def main():
                 out = os.path.join(work, f"{name}-{build}")
                 os.makedirs(out)
                 if build == "native":
-                    command = [native] + common + [
-                        "--level-file", os.path.join(source, "content", level), "--input", script,
+                    command = [native] + common + ([
+                        "--level-file", os.path.join(source, "content", level)] if level else []) + [
+                        "--input", script,
                         "--prefs", os.path.join(out, "prefs.sqlite"),
                         "--state-out", os.path.join(out, "state.json"),
                         "--events-out", os.path.join(out, "events.jsonl")]
                 else:
+                    game = (["--level-file", "/content/" + level] if level else []) + [
+                        "--input", "/in/" + os.path.basename(script)]
                     command = ["node", "--no-experimental-fetch",
                                os.path.join(source, "tests", "scripts", "web_headless_run.cjs"),
                                page, "--in", script, "--out", os.path.join(out, "state.json"),
-                               "--out", os.path.join(out, "events.jsonl"), "--"] + common + [
-                        "--level-file", "/content/" + level, "--input", "/in/" + name + ".json",
+                               "--out", os.path.join(out, "events.jsonl"), "--"] + common + game + [
                         "--prefs", "/out/prefs.sqlite", "--state-out", "/out/state.json",
                         "--events-out", "/out/events.jsonl"]
                 run = subprocess.run(command, capture_output=True, text=True, timeout=300)
@@ -68,9 +78,8 @@ def main():
                 if a != b:
                     failures.append(f"{name}: {file} differs between the native and the web run "
                                     f"({paths[0]} vs {paths[1]})")
-            won = json.load(open(os.path.join(runs["native"], "state.json")))["prefs"].get(
-                f"Level{n:02d}" if n < 100 else f"Level{n}")
-            if won != 1:
+            prefs = json.load(open(os.path.join(runs["native"], "state.json")))["prefs"]
+            if won_key and prefs.get(won_key) != 1:
                 failures.append(f"{name}: the stored drag did not win it (the replay proves nothing)")
             if not any(f.startswith(name + ":") for f in failures):
                 print(f"{name}: {frames} frames, the same state and events on both", flush=True)
