@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <pthread.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "backends/host.hpp"
 #include "backends/sdl/sdl_subsystems.hpp"
 #include "engine/core/log.hpp"
 
@@ -104,15 +104,24 @@ std::unique_ptr<AudioOutput> AudioOutput::open(AudioOutputMode mode, AudioStartO
     if (mode == AudioOutputMode::dummy_device) output->hint_ = std::make_unique<AudioDriverHint>();
     AudioOutput* self = output.get();
     self->opened_at_ = std::chrono::steady_clock::now();
+    self->start_pending_ = true;
+    if (!host::has_threads()) {
+        // The first frame takes the result as it would from the thread.
+        self->start(mode, options);
+        self->start_.ended = std::chrono::steady_clock::now();
+        self->finished_.store(true, std::memory_order_release);
+        return output;
+    }
     try {
         self->worker_ = std::thread([self, mode, options = std::move(options)] {
-            pthread_setname_np(pthread_self(), "sound start");  // as profilers show it
+            host::name_this_thread("sound start");
             self->start(mode, options);
             self->start_.ended = std::chrono::steady_clock::now();
             SDL_TLSCleanup();  // SDL keeps its error text per thread, freed only when told
             self->finished_.store(true, std::memory_order_release);
         });
     } catch (const std::system_error& e) {
+        self->start_pending_ = false;
         self->hint_.reset();
         log::info("no sound: its start-up thread cannot be made ({}): playing silently", e.what());
     }
@@ -202,13 +211,14 @@ bool AudioOutput::open_device(const MixerLibrary& mix, bool dummy, std::string& 
 }
 
 bool AudioOutput::poll() {
-    if (!worker_.joinable() || !finished_.load(std::memory_order_acquire)) return false;
+    if (!start_pending_ || !finished_.load(std::memory_order_acquire)) return false;
     take_start();
     return true;
 }
 
 void AudioOutput::take_start() {
-    worker_.join();
+    if (worker_.joinable()) worker_.join();
+    start_pending_ = false;
     hint_.reset();
     library_ = start_.library;
     mixer_initialised_ = start_.mixer_initialised;
@@ -231,7 +241,7 @@ void AudioOutput::close_device() {
 
 AudioOutput::~AudioOutput() {
     cancelled_.store(true);
-    if (worker_.joinable()) take_start();
+    if (start_pending_) take_start();
     close_device();
     if (mixer_initialised_) library_->quit();
 }

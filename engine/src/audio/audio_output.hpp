@@ -3,7 +3,8 @@
 // take clip lengths from the files' headers, and an open device (even SDL's dummy one) would
 // cost a mixing thread and a wait at exit. With a window it loads SDL2_mixer and opens the
 // device on a thread of its own, started at once, so that the first frame waits for neither:
-// until poll() has taken that thread's result the output is starting, and plays nothing.
+// until poll() has taken that thread's result the output is starting, and plays nothing. (Where
+// there are no threads, the browser, it does the same at once and the first frame takes it.)
 // Without the library or a device it stays silent, said in one info line. Landing on the dummy
 // driver when asking for a device (SDL_AUDIODRIVER=dummy) counts as having no device.
 #include <atomic>
@@ -57,8 +58,8 @@ class AudioOutput {
     AudioOutput(const AudioOutput&) = delete;
     AudioOutput& operator=(const AudioOutput&) = delete;
 
-    /// The library is still being loaded or the device opened.
-    bool starting() const { return worker_.joinable(); }
+    /// The library is still being loaded or the device opened, or the result not yet taken.
+    bool starting() const { return start_pending_; }
     /// Called from the game thread, once a frame: once the start has finished, takes its result,
     /// logs what it found (the device, or why the run is silent) and returns true, on that call
     /// only.
@@ -89,6 +90,7 @@ class AudioOutput {
     void close_device();
 
     std::thread worker_;
+    bool start_pending_ = false;  // a start was begun whose result poll() has not taken
     std::atomic<bool> finished_{false};
     std::atomic<bool> cancelled_{false};
     Start start_;
