@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.hpp"
+#include "store/folder_sync.hpp"
 #include "store/prefs_database.hpp"
 
 namespace engine {
@@ -158,6 +159,7 @@ void Prefs::Save() {
     last_save_error_.clear();
     unsaved_keys_.clear();
     wipe_pending_ = false;
+    store::folder_changed();
 }
 
 // What one save wrote, as JSON: each key with its new value, a deleted key as null. Written to
