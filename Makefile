@@ -5,7 +5,7 @@ ARGS ?=
 WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps play test bench package fuzz soak format field-docs build-dev build-release build-game clean
+.PHONY: deps play test bench package web fuzz soak format field-docs build-dev build-release build-game clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -45,6 +45,15 @@ package: deps
 	@cmake --preset package -DGRABLINE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset package -j $(JOBS)
 	@bash scripts/package.sh build/package-build
+
+# The browser build in build/web/ (page, wasm, data) with Debian's emscripten; its libraries are
+# built once from Debian's source packages into build/web-deps/ (README.md: how to open it).
+WEB_JOBS ?= $(shell n=$(JOBS); [ $$n -gt 4 ] && n=4; echo $$n)
+web: deps
+	@JOBS=$(WEB_JOBS) bash scripts/build-web-deps.sh build/web-deps
+	@NODE_PATH=/usr/share/nodejs cmake --preset web -DGRABLINE_WERROR=$(WERROR) >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(WEB_JOBS)
+	@ls -l build/web
 
 # Each libFuzzer target for FUZZ_SECONDS (side by side, one core each), built with clang.
 fuzz: deps

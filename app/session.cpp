@@ -3,9 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include "engine/core/log.hpp"
+#include "engine/core/main_loop.hpp"
 #include "engine/core/runtime.hpp"
 #include "engine/core/scene_loader.hpp"
 #include "engine/core/state_report.hpp"
@@ -37,9 +37,44 @@ long long default_headless_frames(const Options& o, const engine::InputScript* s
     return last + 1;
 }
 
+// Everything a run uses, on the heap: in the browser the window's frames run after
+// run_session has returned.
+struct Session {
+    explicit Session(const Options& options) : o(options), rt(o.seed), setup(rt, o) {}
+    const Options o;
+    engine::Runtime rt;
+    EngineSetup setup;
+    long long frames_run = 0;
+    int exit_code = 0;  // once the window's loop is done
+};
+
+// After the last frame: the store and the state are written even when the screenshot fails, so
+// nothing is lost. Returns the process's exit status.
+int finish_session(Session& s) {
+    const Options& o = s.o;
+    std::string error;
+    s.rt.prefs().Save();
+    std::string screenshot_error;
+    const bool screenshot_ok = s.setup.finish(s.frames_run, screenshot_error);
+    if (o.state_out) {
+        if (!write_state(*o.state_out, state_dump(s.rt, s.frames_run), error)) return fail(error);
+    }
+    if (!screenshot_ok) return fail(screenshot_error);
+    if (const int signal_number = stop_signal()) {
+        engine::log::info("stopped by signal {} after {} frames; the store is saved", signal_number,
+                          s.frames_run);
+        return 128 + signal_number;
+    }
+    // A script that pressed a button that was not there did not play what it meant to; the
+    // message was logged when it happened.
+    if (!engine::scripted_input_error(s.rt).empty()) return 2;
+    return 0;
+}
+
 }  // namespace
 
-int run_session(const Options& o) {
+int run_session(const Options& options) {
+    const Options& o = options;
     if (o.debug_log) engine::log::set_min_level(engine::log::Level::debug);
     const std::string store_path = o.prefs ? *o.prefs : engine::Prefs::default_path();
     if (std::string problem = output_problem(o, store_path); !problem.empty()) return fail(problem);
@@ -66,10 +101,11 @@ int run_session(const Options& o) {
         if (!script) return fail(error);
     }
 
-    engine::Runtime rt(o.seed);
+    auto session = std::make_shared<Session>(o);
+    engine::Runtime& rt = session->rt;
+    EngineSetup& setup = session->setup;
     rt.set_prefs(std::move(prefs));
 
-    EngineSetup setup(rt, o);
     if (!setup.start(error)) return fail(error);
     const auto& build_order = rt.scenes().build_order();
 
@@ -94,50 +130,39 @@ int run_session(const Options& o) {
 
     if (script) engine::install_scripted_input(rt, std::move(*script));
 
-    long long frames_run = 0;
     if (o.headless) {
         const long long frames =
             o.frames ? *o.frames : default_headless_frames(o, script ? &*script : nullptr);
         setup.set_headless_run_length(frames);
-        for (; frames_run < frames && !rt.quit_requested() && !stop_signal(); ++frames_run) {
-            setup.before_frame(frames_run + 1);
+        for (long long& n = session->frames_run;
+             n < frames && !rt.quit_requested() && !stop_signal(); ++n) {
+            setup.before_frame(n + 1);
             rt.run_frame(o.dt);
-            setup.after_frame(frames_run + 1);
+            setup.after_frame(n + 1);
         }
-    } else {
-        using clock = std::chrono::steady_clock;
-        auto last = clock::now();
-        while (!rt.quit_requested() && !stop_signal() && (!o.frames || frames_run < *o.frames)) {
-            setup.before_frame(frames_run + 1);
-            const auto now = clock::now();
-            float dt = std::chrono::duration<float>(now - last).count();
-            last = now;
-            if (dt > 0.1f) dt = 0.1f;  // a stall (a dragged window) must not become a leap
-            rt.run_frame(dt);
-            ++frames_run;
-            setup.after_frame(frames_run);
-            const auto next = now + setup.frame_budget();
-            if (clock::now() < next) std::this_thread::sleep_until(next);
-        }
+        return finish_session(*session);
     }
 
-    // The store and the state are written even when the screenshot fails, so nothing is lost.
-    rt.prefs().Save();
-    std::string screenshot_error;
-    const bool screenshot_ok = setup.finish(frames_run, screenshot_error);
-    if (o.state_out) {
-        if (!write_state(*o.state_out, state_dump(rt, frames_run), error)) return fail(error);
-    }
-    if (!screenshot_ok) return fail(screenshot_error);
-    if (const int signal_number = stop_signal()) {
-        engine::log::info("stopped by signal {} after {} frames; the store is saved", signal_number,
-                          frames_run);
-        return 128 + signal_number;
-    }
-    // A script that pressed a button that was not there did not play what it meant to; the
-    // message was logged when it happened.
-    if (!engine::scripted_input_error(rt).empty()) return 2;
-    return 0;
+    using clock = std::chrono::steady_clock;
+    engine::MainLoop loop;
+    loop.frame = [session, last = clock::now()]() mutable {
+        Session& s = *session;
+        if (s.rt.quit_requested() || stop_signal() || (s.o.frames && s.frames_run >= *s.o.frames))
+            return false;
+        s.setup.before_frame(s.frames_run + 1);
+        const auto now = clock::now();
+        float dt = std::chrono::duration<float>(now - last).count();
+        last = now;
+        if (dt > 0.1f) dt = 0.1f;  // a stall (a dragged window) must not become a leap
+        s.rt.run_frame(dt);
+        ++s.frames_run;
+        s.setup.after_frame(s.frames_run);
+        return true;
+    };
+    loop.budget = [session] { return session->setup.frame_budget(); };
+    loop.done = [session] { session->exit_code = finish_session(*session); };
+    engine::run_main_loop(std::move(loop));
+    return session->exit_code;
 }
 
 }  // namespace app

@@ -19,6 +19,8 @@ import sys
 import tempfile
 import time
 
+from web_size import web_size_row
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BUILD = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "release"))
 RUNS = int(os.environ.get("BENCH_RUNS", "10"))
@@ -215,6 +217,9 @@ def main():
          "", None),
         ("drawn level frame, 540×960 (no goal)", drawn.text("ms", 1e3, 2), "", "", "", None),
     ]
+    web = web_size_row(ROOT)
+    if web:
+        rows.append(web)
     headers = ("what", "ours: median (min–max)", "anchor", "ratio", "goal", "met")
     table = [headers] + [(r[0], r[1], r[2], r[3], r[4],
                           "" if r[5] is None else ("yes" if r[5] else "NO")) for r in rows]

@@ -12,6 +12,9 @@ packages=(
   xvfb xauth xdotool imagemagick librsvg2-bin python3 vorbis-tools binutils
   clang-format
   clang-14 libclang-rt-14-dev
+  # The browser build (make web): Debian's emscripten, the tools that build its libraries from
+  # source packages, and Chromium for the browser test.
+  emscripten dpkg-dev tcl chromium
 )
 
 missing=()

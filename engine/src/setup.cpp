@@ -1,5 +1,7 @@
 #include "engine/setup.hpp"
 
+#include "backends/host.hpp"
+
 #include "engine/anim/anim_system.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/core/calendar_clock.hpp"
@@ -26,7 +28,7 @@ bool setup_engine(Runtime& rt, const EngineOptions& options, std::string& error)
     display.offscreen = options.purpose == RunPurpose::Headless && options.offscreen;
     display.width = options.window_width;
     display.height = options.window_height;
-    display.accelerated = options.accelerated;
+    display.accelerated = options.accelerated || host::window_needs_accelerated_renderer();
     // A test sets the screen's size itself; a display would reset it to its own every frame.
     if (options.purpose != RunPurpose::Test && !install_display(rt, display, error)) return false;
     install_device(rt, options.device, headless);

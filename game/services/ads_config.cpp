@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/compat/from_chars.hpp"
+
 namespace game {
 namespace {
 
@@ -118,7 +120,7 @@ float parse_decimal_float(const std::string& text, const std::string& what) {
     const char* end = t.data() + t.size();
     if (begin != end && *begin == '+') ++begin;
     float value = 0;
-    auto [ptr, ec] = std::from_chars(begin, end, value, std::chars_format::general);
+    auto [ptr, ec] = engine::from_chars(begin, end, value);
     const bool digits_only =
         t.find_first_not_of("+-0123456789.eE") == std::string::npos;  // no inf, nan, hex
     if (begin == end || ptr != end || ec != std::errc() || !digits_only ||

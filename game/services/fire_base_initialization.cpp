@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/compat/from_chars.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "flow/stored_keys.hpp"
@@ -168,8 +169,7 @@ std::optional<double> parse_stored_total(const std::string& text) {
     std::string_view number(text.data() + first, last - first + 1);
     if (number.size() > 1 && number.front() == '+' && number[1] != '-') number.remove_prefix(1);
     double value = 0;
-    const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), value,
-                                           std::chars_format::general);
+    const auto [end, ec] = engine::from_chars(number.data(), number.data() + number.size(), value);
     // A total that is not a finite number would never reach the threshold again.
     if (ec != std::errc() || end != number.data() + number.size() || !std::isfinite(value))
         return std::nullopt;

@@ -145,8 +145,8 @@ void GameObject::set_parent(GameObject* new_parent, bool keep_world) {
 
 Component& GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
-    if (!component->type_) component->type_ = Registry::global().find(typeid(*component));
     Component& c = *component;
+    if (!c.type_) c.type_ = Registry::global().find(typeid(c));
     components_.push_back(std::move(component));
     note_structure_change();
     if (scene_ && scene_->running() && Runtime::has_current()) Runtime::current().awaken(c);

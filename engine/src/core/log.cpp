@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "engine/compat/to_chars.hpp"
+
 namespace engine::log {
 namespace {
 
@@ -141,7 +143,7 @@ namespace {
 template <typename F>
 std::string_view number_text(F x, std::string& buffer) {
     char digits[64];
-    auto r = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific);
+    auto r = engine::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific);
     const std::string_view sci(digits, static_cast<std::size_t>(r.ptr - digits));
     const auto e = sci.find('e');
     int exponent = 0;
@@ -149,7 +151,7 @@ std::string_view number_text(F x, std::string& buffer) {
         std::from_chars(sci.data() + e + (sci[e + 1] == '+' ? 2 : 1), sci.data() + sci.size(),
                         exponent);
     if (e != std::string_view::npos && exponent >= -4 && exponent < 16)
-        r = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed);
+        r = engine::to_chars(digits, digits + sizeof digits, x, std::chars_format::fixed);
     buffer.assign(digits, r.ptr);
     return buffer;
 }

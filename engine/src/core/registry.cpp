@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/compat/to_chars.hpp"
+
 #include "engine/core/scene.hpp"
 
 namespace engine {
@@ -45,7 +47,7 @@ std::vector<const ComponentType*> Registry::all() const {
 nlohmann::ordered_json dump_float(float v) {
     if (!std::isfinite(v)) return nullptr;
     char text[32];
-    const auto r = std::to_chars(text, text + sizeof text, v);
+    const auto r = engine::to_chars(text, text + sizeof text, v);
     return std::strtod(std::string(text, r.ptr).c_str(), nullptr);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/core/scene_manager.hpp"
 
+#include "core/background_read.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene.hpp"
 
@@ -39,7 +40,7 @@ std::optional<SceneManager::Pending> SceneManager::make_pending(int build_index,
     };
     if (background) {
         p.progress = std::make_shared<AsyncLoad>();
-        p.source = std::async(std::launch::async, read).share();
+        p.source = read_in_background(read);
         p.ready_frame = frame_ + 1;
     } else {
         std::promise<SceneSource> done;

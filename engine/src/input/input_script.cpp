@@ -9,11 +9,13 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include "engine/compat/from_chars.hpp"
 
 #include "scene/json_file.hpp"
 #include "scene/json_limits.hpp"
@@ -284,7 +286,7 @@ std::vector<ScriptedEvent> parse_events(const json& root) {
 double shortest_double(float value) {
     const std::string text = fmt::format("{}", value);
     double out = value;
-    std::from_chars(text.data(), text.data() + text.size(), out);
+    engine::from_chars(text.data(), text.data() + text.size(), out);
     return out;
 }
 
@@ -309,7 +311,8 @@ std::span<const ScriptedEvent> InputScript::events_at(int frame) const {
                                         [](const auto& e, int f) { return e.frame < f; });
     const auto last = std::upper_bound(first, events_.end(), frame,
                                        [](int f, const auto& e) { return f < e.frame; });
-    return {first, last};
+    // Pointer and count: the web build's libc++ has no span from an iterator pair.
+    return {events_.data() + (first - events_.begin()), static_cast<std::size_t>(last - first)};
 }
 
 std::optional<InputScript> parse_input_script(std::string_view text, std::string_view source_name,

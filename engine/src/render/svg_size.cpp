@@ -1,10 +1,10 @@
 #include "render/svg_size.hpp"
 
 #include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include "engine/compat/from_chars.hpp"
 
 namespace engine::render {
 namespace {
@@ -83,7 +83,7 @@ std::optional<float> length_in_pixels(std::string_view value) {
     while (!value.empty() && std::isspace(static_cast<unsigned char>(value.back())))
         value.remove_suffix(1);
     float number = 0;
-    const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), number);
+    const auto [end, ec] = engine::from_chars(value.data(), value.data() + value.size(), number);
     if (ec != std::errc() || !std::isfinite(number)) return std::nullopt;
     const std::string_view unit(end, static_cast<std::size_t>(value.data() + value.size() - end));
     if (unit.empty() || unit == "px") return number;
@@ -103,7 +103,7 @@ std::optional<Vec2> view_box_size(std::string_view value) {
         while (i < value.size() &&
                (std::isspace(static_cast<unsigned char>(value[i])) || value[i] == ','))
             ++i;
-        const auto [end, ec] = std::from_chars(value.data() + i, value.data() + value.size(), n);
+        const auto [end, ec] = engine::from_chars(value.data() + i, value.data() + value.size(), n);
         if (ec != std::errc()) return std::nullopt;
         i = static_cast<std::size_t>(end - value.data());
     }

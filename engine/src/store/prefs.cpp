@@ -1,8 +1,8 @@
 #include "engine/store/prefs.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <nlohmann/json.hpp>
+#include "engine/compat/bit_cast.hpp"
 
 #include "engine/core/log.hpp"
 #include "store/folder_sync.hpp"
@@ -15,7 +15,7 @@ namespace {
 bool same_value(const auto& a, const auto& b) {
     if (a.index() != b.index()) return false;
     if (const float* fa = std::get_if<float>(&a)) {
-        return std::bit_cast<uint32_t>(*fa) == std::bit_cast<uint32_t>(std::get<float>(b));
+        return engine::bit_cast<uint32_t>(*fa) == engine::bit_cast<uint32_t>(std::get<float>(b));
     }
     return a == b;
 }

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include <bit>
 #include <cstdint>
 #include <filesystem>
+#include "engine/compat/bit_cast.hpp"
 
 #include "store/prefs_layout.hpp"
 #include "store/sqlite_file_size.hpp"
@@ -175,7 +175,7 @@ bool PrefsDatabase::put_int(const std::string& key, int32_t value, SqliteError* 
 
 bool PrefsDatabase::put_float(const std::string& key, float value, SqliteError* error) {
     // The bit pattern, not a REAL: SQLite turns NaN into NULL, and the bits are exact for all.
-    put_.bind_int64(3, std::bit_cast<uint32_t>(value));
+    put_.bind_int64(3, engine::bit_cast<uint32_t>(value));
     return put(key, kKindFloat, error);
 }
 

@@ -1,9 +1,9 @@
 // Looking at an existing file and deciding whether it is a store the game can read.
 #include <fmt/format.h>
 
-#include <bit>
 #include <cstdint>
 #include <limits>
+#include "engine/compat/bit_cast.hpp"
 
 #include "store/prefs_database.hpp"
 #include "store/prefs_layout.hpp"
@@ -107,7 +107,7 @@ std::string read_row(const SqliteStatement& row, Prefs::Entry* entry) {
     if (kind == kKindFloat && value_kind == Column::Integer && number >= 0 &&
         number <= std::numeric_limits<uint32_t>::max()) {
         entry->kind = Prefs::Entry::Kind::Float;
-        entry->f = std::bit_cast<float>(static_cast<uint32_t>(number));
+        entry->f = engine::bit_cast<float>(static_cast<uint32_t>(number));
         return {};
     }
     if (kind == kKindString && value_kind == Column::Text) {

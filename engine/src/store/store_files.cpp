@@ -13,6 +13,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "backends/host.hpp"
+
 namespace engine::store {
 namespace {
 
@@ -111,7 +113,7 @@ bool sync_file(const std::string& path, std::string* error) {
 }
 
 Placed rename_unless_exists(const std::string& from, const std::string& to, std::string* error) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+    if (host::rename_noreplace(from.c_str(), to.c_str()) == 0) {
         return Placed::Renamed;
     }
     if (errno == EEXIST) return Placed::TargetExists;

@@ -11,6 +11,10 @@
 // task whose worker is still busy (a slow server) simply finishes on a later frame.
 //
 // A frame with no task outstanding takes no lock and allocates nothing.
+//
+// The browser build has no threads: there the work of each task runs on the main loop at the
+// start of the next frame, in the order the tasks were started, and its continuation at the
+// first frame that reaches its due time, so a run gives the same results.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -69,6 +73,10 @@ class ServiceTasks {
         bool cancelled = false;
         bool finished = false;
         std::thread thread;
+        // Where there are no threads (the browser) the task keeps its work until the main loop
+        // runs it.
+        std::function<void()> work, then;
+        bool worked = false;
     };
     double now() const;
     std::unique_lock<std::mutex> lock() const;

@@ -6,11 +6,11 @@
 //       scenes().load(scenes().active_build_index());
 //   }
 //   start_sequence(reload());                 // runs at once up to its first wait
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <type_traits>
 #include <utility>
+#include "engine/compat/coroutine.hpp"
 
 #include "engine/core/block_pool.hpp"
 #include "engine/core/ref.hpp"
