@@ -32,9 +32,11 @@ export LDFLAGS="-fexceptions"
 
 # --- sources, through a private apt configuration ----------------------------------------------
 apt_dir="$out/apt"
+# Its own source list, lists and cache; downloads run as the user who runs this (apt's own
+# download user may not write into the build folder).
 apt_opts=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list" -o "Dir::Etc::sourceparts=$apt_dir/sources.list.d"
   -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache"
-  -o "Dir::Etc::preferencesparts=$apt_dir/preferences.d" -o "APT::Sandbox::User=root")
+  -o "Dir::Etc::preferencesparts=$apt_dir/preferences.d" -o "APT::Sandbox::User=$(id -un)")
 src_dir="$out/src"
 stamps="$out/stamps"
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d" \

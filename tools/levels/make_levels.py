@@ -7,12 +7,15 @@ anchor is the world origin. Levels 1-8 teach one idea each; from level 9 on ever
 brings one new idea (levelgen/chapters.py) and combines it with those before. 30-99 are the
 endless pool (each stands on its own); 100 closes the last chapter. Every level is drawn from its own
 seeded random stream, so a level only changes when its own recipe or seed changes
-(tools/levels/seeds.json holds the seeds that prove_levels.py chose to fit the difficulty curve).
+(tools/levels/seeds.json holds the seeds that prove_levels.py chose to fit the difficulty curve;
+tools/levels/guard_phases.json the turn it chose for the start of a hazard circling the goal, so
+that a hand going straight for the goal meets it and one that waits for its moment wins).
 
     python3 tools/levels/make_levels.py [--out DIR] [--only N ...] [--pieces] [--dry-run]
 """
 import argparse
 import json
+import math
 import os
 import random
 import sys
@@ -39,10 +42,38 @@ def load_seeds():
             sys.exit(f"{path}: every entry must map a level number to a seed number ({e})")
 
 
-def make(n, seeds, taken):
+def load_guard_phases():
+    path = os.path.join(HERE, "guard_phases.json")
+    if not os.path.exists(path):
+        return {}
+    with open(path) as f:
+        try:
+            return {int(k): int(v) for k, v in json.load(f).items()}
+        except (ValueError, AttributeError, TypeError) as e:
+            sys.exit(f"{path}: every entry must map a level number to whole degrees ({e})")
+
+
+def turn_guard(L, degrees):
+    """Turns where the hazard circling the goal starts by `degrees` (its ring, and so every check
+    that needs no play, stays as it was)."""
+    if degrees:
+        L.orbits = [(name, x, y, r, size, (start + degrees) % 360 if math.dist((x, y), L.goal) < 0.01 else start, s)
+                    for name, x, y, r, size, start, s in L.orbits]
+    return L
+
+
+def make(n, seeds, taken, phases=None):
+    """Level n from its seed; `phases` ({n: degrees}, default guard_phases.json) turns the start of
+    the hazard that circles its goal."""
     L = teach(n)
     if L is not None:
         return L
+    phase = (load_guard_phases() if phases is None else phases).get(n, 0.0)
+    L = make_layout(n, seeds, taken)
+    return turn_guard(L, phase)
+
+
+def make_layout(n, seeds, taken):
     seed = seeds.get(n, 0)
     trouble, plan = [], None
     # A plan that no layout fits gives way to the next one drawn for the same seed.
@@ -67,12 +98,13 @@ def make(n, seeds, taken):
     sys.exit(f"level {n} ({', '.join(plan['ideas'])}): no layout passed the checks: " + "; ".join(trouble))
 
 
-def build_all(seeds=None):
+def build_all(seeds=None, phases=None):
     """All 100 levels, made in order (no level repeats an earlier one)."""
     seeds = load_seeds() if seeds is None else seeds
+    phases = load_guard_phases() if phases is None else phases
     taken, levels = set(), []
     for n in range(1, 101):
-        L = make(n, seeds, taken)
+        L = make(n, seeds, taken, phases)
         taken.add(signature(L))
         levels.append(L)
     return levels

@@ -5,8 +5,11 @@ chapter brings a new idea), must not jump more than the jump rule allows over th
 nor stand as a peak above both neighbours, and (from level 12 on) the rope must bend at least once when
 the hand grabs the goal. The curve's rules (content/levels/curve.json) add: from level 4 on the
 straight drag from the hand to the goal must not win, and each of the last levels must need at
-least three bends and pass a hazard closer than the hand's width. A level that fails gets a new
-seed (kept in tools/levels/seeds.json) and is written and tried again. The solver's measures of
+least three bends and pass a hazard closer than the hand's width, and the guarded goals of the
+timing chapter (from its third level) must make the hand wait for the hazard circling them. A level
+that fails only that gets a new start for its circling hazard (kept in
+tools/levels/guard_phases.json); any other misfit gets a new seed (kept in tools/levels/seeds.json)
+and is written and tried again. The solver's measures of
 the final set are kept in content/levels/measures.json, from which levels_report.py writes the
 difficulty table and plot.
 
@@ -31,6 +34,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 LEVELS = os.path.join(ROOT, "content", "scenes", "levels")
 SEEDS = os.path.join(HERE, "seeds.json")
+PHASES = os.path.join(HERE, "guard_phases.json")
+# The turns tried for the start of a hazard that circles the goal, degrees.
+PHASE_STEP = 15
 
 CURVE = os.path.join(ROOT, "content", "levels", "curve.json")
 MEASURES = os.path.join(ROOT, "content", "levels", "measures.json")
@@ -156,6 +162,9 @@ def faults(n, known, copies=None):
         found.append(f"score {score:.1f} is a peak over both neighbours")
     if n >= RULES["noStraightFrom"] and r["straightWins"]:
         found.append("the straight drag wins")
+    first, last = RULES["timedGuards"]
+    if first <= n <= last and not (r.get("waitFrames") or 0) > 0:
+        found.append(NO_WAIT)
     if n >= RULES["lastLevelsFrom"]:
         if r["mostBends"] < RULES["lastLevelsBends"]:
             found.append(f"{r['mostBends']} bends, fewer than {RULES['lastLevelsBends']}")
@@ -163,6 +172,10 @@ def faults(n, known, copies=None):
         if clearance is None or clearance >= 2 * HAND_HALF:
             found.append("no hazard passed closer than the hand's width")
     return found
+
+
+# The fault of a timing level whose guard lets a hand straight in (a new start for it may do).
+NO_WAIT = "the hand need not wait for the guard"
 
 
 def faults_around(n, known, copies, fixed):
@@ -230,6 +243,61 @@ def choose_seeds(solver, fixable, seeds, known, levels, jobs, tries, fixed=froze
         shutil.rmtree(scratch, ignore_errors=True)
 
 
+def choose_phases(solver, numbers, phases, seeds, known, levels, jobs, fixed=frozenset()):
+    """Tries every turn of the start of the hazard circling the goal of each level in `numbers` (the
+    layout stays) and keeps the turn whose level fits best: the fewest faults, then the score nearest
+    its target, then a wait nearest a second. Returns {n: (turns that need a wait, turns tried)} (how often a hand that goes
+    straight in, at a moment not chosen, meets the guard) and the levels that no turn fits."""
+    scratch = tempfile.mkdtemp(prefix="grabline-phases-")
+    try:
+        taken_before, taken = {}, set()
+        for L in levels:
+            taken_before[L.number] = set(taken)
+            taken.add(make_levels.signature(L))
+        files, made = [], {}
+        for n in numbers:
+            for turn in range(0, 360, PHASE_STEP):
+                L = make_levels.make(n, seeds, taken_before[n], {**phases, n: turn})
+                name = f"level{n:02d}p{turn}"
+                with open(os.path.join(scratch, name + ".json"), "w") as f:
+                    json.dump(make_levels.level_scene(L), f)
+                files.append(os.path.join(scratch, name + ".json"))
+                made[name] = (n, turn)
+        run = subprocess.run([solver, "--json", "--jobs", str(jobs), "--out", os.path.join(scratch, "solutions"),
+                              *files], capture_output=True, text=True)
+        try:
+            report = json.loads(run.stdout)
+        except json.JSONDecodeError:
+            sys.exit("the solver failed: " + (run.stderr.strip().splitlines() or ["no output"])[-1])
+        best, waits = {}, {}
+        for r in report["levels"]:
+            n, turn = made[r["level"]]
+            trial = dict(known)
+            if r["solved"]:
+                trial[n] = r
+            else:
+                trial.pop(n, None)
+            why = faults_around(n, trial, None, fixed)
+            wait = (r.get("waitFrames") or 0) if r["solved"] else 0
+            got, tried = waits.get(n, (0, 0))
+            waits[n] = (got + (wait > 0), tried + 1)
+            rank = (not r["solved"], len(why), round(abs(r["difficulty"] - aim(n, trial)), 2) if r["solved"] else 99.0,
+                    abs(wait - 60), turn)
+            if n not in best or rank < best[n][0]:
+                best[n] = (rank, turn)
+        stuck = []
+        for n in numbers:
+            if n in best:
+                phases[n] = best[n][1]
+                if not phases[n]:
+                    del phases[n]
+            if n not in best or best[n][0][:2] != (False, 0):
+                stuck.append(n)
+        return waits, stuck
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
 def keep_measures(known):
     with open(MEASURES, "w") as f:
         json.dump({"levels": [known[n] for n in sorted(known)]}, f, indent=1)
@@ -249,6 +317,7 @@ def main():
     if os.path.exists(SEEDS):
         with open(SEEDS) as f:
             seeds = {int(k): v for k, v in json.load(f).items()}
+    phases = make_levels.load_guard_phases()
     known = {}
     # Fitting some levels: the others keep their layouts and stored measures, and the named ones
     # are fitted between them.
@@ -261,7 +330,7 @@ def main():
         # A new seed can change which later layouts count as repeats, so every level is written
         # again and every level whose file changed is solved again too.
         before = {n: read(level_path(n)) for n in range(1, 101)}
-        levels = make_levels.build_all(make_levels.load_seeds())
+        levels = make_levels.build_all(make_levels.load_seeds(), phases)
         make_levels.write_levels(levels, LEVELS)
         changed = {n for n in range(1, 101) if read(level_path(n)) != before[n]}
         solve(args.solver, sorted(pending | changed | ({n + 1 for n in changed} & set(numbers))), known, args.jobs)
@@ -278,10 +347,23 @@ def main():
             print(f"round {round_number + 1}: level{n:02d}: {'; '.join(why)}", flush=True)
         if not fixable or round_number == args.rounds:
             break
-        choose_seeds(args.solver, fixable, seeds, known, levels, args.jobs, args.tries, fixed)
-        with open(SEEDS, "w") as f:
-            json.dump({str(k): v for k, v in sorted(seeds.items())}, f, indent=1)
-            f.write("\n")
+        # A guard that lets the hand straight in gets a new start first; its layout stays.
+        timing = [n for n in fixable if misfits[n] == [NO_WAIT]]
+        reseed = [n for n in fixable if n not in timing]
+        if timing:
+            waits, stuck = choose_phases(args.solver, timing, phases, seeds, known, levels, args.jobs, fixed)
+            for n in timing:
+                print(f"level{n:02d}: {waits[n][0]} of {waits[n][1]} starts of its guard need a wait; " +
+                      ("none fits, a new seed" if n in stuck else f"turned {phases.get(n, 0):g} degrees"), flush=True)
+            reseed = sorted(reseed + stuck)
+            with open(PHASES, "w") as f:
+                json.dump({str(k): v for k, v in sorted(phases.items())}, f, indent=1)
+                f.write("\n")
+        if reseed:
+            choose_seeds(args.solver, reseed, seeds, known, levels, args.jobs, args.tries, fixed)
+            with open(SEEDS, "w") as f:
+                json.dump({str(k): v for k, v in sorted(seeds.items())}, f, indent=1)
+                f.write("\n")
         pending = set(fixable)
     else:
         misfits = {}

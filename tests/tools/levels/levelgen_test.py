@@ -2,8 +2,14 @@
 """The level generator without the solver: the checks that need no play refuse what they must
 (and let a guarded goal be), the near-copy measure sees through mirrors, a level is the same on
 every run, and every chapter's levels carry the idea that chapter brings."""
+import functools
+import json
 import os
+import random
+import stat
 import sys
+import tempfile
+import textwrap
 import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))))
@@ -11,11 +17,17 @@ sys.path.insert(0, os.path.join(ROOT, "tools", "levels"))
 
 import make_levels  # noqa: E402
 import prove_levels  # noqa: E402
-from levelgen.chapters import CHAPTERS  # noqa: E402
+from levelgen.chapters import CHAPTERS, GENTLE_OPENERS, choose_plan, recipe  # noqa: E402
 from levelgen.checks import problems  # noqa: E402
 from levelgen.level import INNER_X, Level  # noqa: E402
 from levelgen.scene import level_scene  # noqa: E402
 from levelgen.similarity import NEAR_COPY, similarity  # noqa: E402
+
+
+@functools.lru_cache(maxsize=1)
+def stored_levels():
+    """The 100 levels as the generator makes them from the stored seeds and guard turns."""
+    return make_levels.build_all(make_levels.load_seeds())
 
 
 def walled(n=20):
@@ -114,13 +126,24 @@ class Making(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.seeds = make_levels.load_seeds()
-        cls.levels = make_levels.build_all(cls.seeds)
+        cls.levels = stored_levels()
 
     def test_a_level_is_the_same_on_every_run(self):
         for n in (9, 47, 95):
             with self.subTest(level=n):
                 again = make_levels.make(n, self.seeds, set())
                 self.assertEqual(level_scene(again), level_scene(self.levels[n - 1]))
+
+    def test_the_stored_set_is_what_the_generator_makes_and_fits_the_curve(self):
+        """The level files, seeds and measures are committed together: a generator change that
+        moves a level nobody proved again, or a level stored without its measures, shows here."""
+        self.assertEqual(make_levels.changed_levels(self.levels, prove_levels.LEVELS), [])
+        with open(prove_levels.MEASURES) as f:
+            known = {int(r["level"][5:]): r for r in json.load(f)["levels"]}
+        self.assertEqual(sorted(known), list(range(1, 101)))
+        copies = make_levels.near_copies(self.levels)
+        misfits = {n: prove_levels.faults(n, known, copies) for n in range(1, 101)}
+        self.assertEqual({n: why for n, why in misfits.items() if why}, {})
 
     def test_every_chapter_carries_its_idea(self):
         marks = {"guarded": "guarded goal", "switchback": "switchback", "layers": "layers"}
@@ -161,6 +184,101 @@ class FittingBetweenKeptLevels(unittest.TestCase):
         why = prove_levels.faults_around(47, self.known, {53: 47}, kept)
         self.assertIn("level53 is now a near-copy of it", why)
         self.assertEqual(prove_levels.faults_around(47, self.known, {53: 47}, kept - {53}), [])
+
+
+class GentleOpeners(unittest.TestCase):
+    def test_only_the_goal_moves_to_the_side_the_way_comes_through(self):
+        """Shown gently, the goal piece stands above the gap of the wall below it, so the rope
+        bends once at the wall's end; the usual form puts it over the wall. Nothing else moves."""
+        for n in sorted(GENTLE_OPENERS):
+            for seed in range(6):
+                with self.subTest(level=n, seed=seed):
+                    plan = choose_plan(n, random.Random(seed))
+                    gentle = recipe(n, random.Random(seed + 100), plan)
+                    usual = recipe(n, random.Random(seed + 100), dict(plan, gentle=False))
+                    self.assertEqual((gentle.walls, gentle.hazards, gentle.hand),
+                                     (usual.walls, usual.hazards, usual.hand))
+                    # The row's longest wall stands on the side away from its gap.
+                    closed = 1 if max(usual.walls, key=lambda w: w[3])[1] > 0 else -1
+                    self.assertGreater(usual.goal[0] * closed, 0)
+                    self.assertLess(gentle.goal[0] * closed, 0)
+
+
+class TimedGuards(unittest.TestCase):
+    """From the timing chapter's third level on, a guarded goal must make the hand wait for the
+    hazard circling it; the prover turns where that hazard starts, and nothing else."""
+
+    def test_turning_the_guard_moves_only_where_it_starts(self):
+        L = walled(23)
+        L.orbit(*L.goal, 1.2, 60, start=350)
+        L.orbit(3.0, 4.0, 1.0, -45, start=10)  # circling a post, not the goal
+        before = (problems(L), make_levels.occupancy(L), make_levels.signature(L))
+        turned = make_levels.turn_guard(L, 30)
+        self.assertEqual([o[5] for o in turned.orbits], [20, 10])
+        self.assertEqual((problems(turned), make_levels.occupancy(turned), make_levels.signature(turned)), before)
+
+    def test_a_stored_turn_is_applied_to_its_level_only(self):
+        seeds = make_levels.load_seeds()
+        plain = {n: make_levels.make(n, seeds, set(), {}) for n in (22, 23)}
+        turned = {n: make_levels.make(n, seeds, set(), {23: 90}) for n in (22, 23)}
+        self.assertEqual(level_scene(turned[22]), level_scene(plain[22]))
+        self.assertEqual([(o[5] + 90) % 360 for o in plain[23].orbits], [o[5] for o in turned[23].orbits])
+
+    def fake_solver(self, folder, waits_from, waits_to, score_when_waiting):
+        """A stand-in for grabline-solve: a level needs a wait of 30 frames when the hazard circling
+        its goal starts between `waits_from` and `waits_to` degrees, and then scores
+        `score_when_waiting` (else the stored score)."""
+        path = os.path.join(folder, "solve")
+        with open(path, "w") as f:
+            f.write(f"#!{sys.executable}\n" + textwrap.dedent(f"""\
+                import json, os, sys
+                files = [a for a in sys.argv[1:] if a.endswith(".json")]
+                levels = []
+                for name in files:
+                    objects = json.load(open(name))["objects"]
+                    goal = next(o for o in objects if o.get("name") == "Goal")["transform"]["position"]
+                    start = next(o["transform"]["rotation"] for o in objects if o.get("name", "").startswith("Orbit")
+                                 and max(abs(a - b) for a, b in zip(o["transform"]["position"], goal)) < 0.02)
+                    wait = 30 if {waits_from} <= start % 360 < {waits_to} else 0
+                    levels.append({{"level": os.path.basename(name)[:-5], "solved": True, "waitFrames": wait,
+                                   "difficulty": {score_when_waiting} if wait else {self.known[26]["difficulty"]},
+                                   "bendsAtGrab": 2, "mostBends": 2, "tries": 1, "straightWins": False,
+                                   "hazardClearance": 0.3}})
+                print(json.dumps({{"levels": levels, "seconds": 0, "jobs": 1}}))
+                """))
+        os.chmod(path, os.stat(path).st_mode | stat.S_IXUSR)
+        return path
+
+    def test_the_prover_turns_the_guard_to_a_start_that_needs_a_wait(self):
+        with open(prove_levels.MEASURES) as f:
+            self.known = {int(r["level"][5:]): r for r in json.load(f)["levels"]}
+        seeds, levels = make_levels.load_seeds(), stored_levels()
+        fixed = set(range(1, 101)) - {26}
+        band = prove_levels.band(26)
+        guard = next(o for o in levels[25].orbits if (o[1], o[2]) == levels[25].goal)
+        base = guard[5] - make_levels.load_guard_phases().get(26, 0)  # where it starts, unturned
+        away = (200, 290) if base % 360 < 180 else (20, 110)  # starts that need a wait, away from the one drawn
+        # (where a wait is needed, the score when waiting, whether a turn fits)
+        for window, score, fits in ((away, self.known[26]["difficulty"], True),
+                                    ((0, 0), self.known[26]["difficulty"], False),
+                                    (away, band[1] + 0.5, False)):
+            with self.subTest(window=window, score=score), tempfile.TemporaryDirectory() as folder:
+                solver = self.fake_solver(folder, *window, score)
+                phases = {}
+                waits, stuck = prove_levels.choose_phases(solver, [26], phases, seeds, self.known, levels, 1, fixed)
+                self.assertEqual(waits[26], ((window[1] - window[0]) // prove_levels.PHASE_STEP, 360 // prove_levels.PHASE_STEP))
+                self.assertEqual(stuck, [] if fits else [26])
+                if fits:
+                    self.assertTrue(window[0] <= (base + phases.get(26, 0)) % 360 < window[1], (base, phases))
+
+    def test_the_rule_asks_for_a_wait(self):
+        first, last = prove_levels.RULES["timedGuards"]
+        for n, wait, held in ((first, None, True), (first, 0, True), (first, 30, False), (last, 0, True),
+                              (first - 1, 0, False), (last + 1, None, False)):
+            with self.subTest(level=n, wait=wait):
+                known = {m: measured(m, prove_levels.target(m)) for m in (n - 1, n, n + 1)}
+                known[n]["waitFrames"] = wait
+                self.assertEqual(prove_levels.NO_WAIT in prove_levels.faults(n, known), held)
 
 
 class ChapterStartDips(unittest.TestCase):

@@ -30,6 +30,13 @@ GOAL_IDEAS = {"layers", "switchback", "guarded"}
 # ten levels before), so that they dip
 # below the level before; the other first levels already sit below it and keep their layouts.
 PLAIN_OPENERS = {81}
+# Chapters' last levels that start the hand among posts and hazards before the field does (from
+# chapter 3 on), so that the chapter ends on its hardest level and the next one's first level dips
+# below it.
+FIELD_CLOSERS = {20}
+# Chapters' first levels whose goal piece stands above the gap the way comes through rather than
+# over the wall beside it: the rope bends once, at the wall's end, on its way in.
+GENTLE_OPENERS = {21}
 FIELD_BOTTOM = 1.0  # the first piece's band starts this far above the anchor
 FIELD_TOP = INNER_Y - 0.1
 
@@ -76,11 +83,12 @@ def choose_plan(n, rng):
     if len(goals) > 1:  # one goal piece: the chapter's own, else the first drawn
         keep = new[0] if new and new[0] in GOAL_IDEAS else goals[0]
         chosen = [p for p in chosen if p not in GOAL_IDEAS or p == keep]
-    start = chapter >= 3 and rng.random() < 0.35 + 0.1 * chapter
+    start = chapter >= 3 and rng.random() < 0.35 + 0.1 * chapter or n in FIELD_CLOSERS
     # A chapter's first level shows its idea plainly, a dip below the level before: nothing round
     # the hand's start. The draw above stays, so that the rest of the level comes out as before.
     plain = n in PLAIN_OPENERS
-    return {"ideas": chosen, "new": new, "turns": 2, "start": start and not plain, "plain": plain}
+    return {"ideas": chosen, "new": new, "turns": 2, "start": start and not plain, "plain": plain,
+            "gentle": n in GENTLE_OPENERS}
 
 
 def plan_rows(plan, rng):
@@ -156,7 +164,9 @@ def recipe(n, rng, plan):
             else:
                 side, y = PIECES[name](L, rng, t, y, side)
             side = -side  # the next piece opens on the other side: the way zigzags
-        GOAL_PIECES[goal](L, rng, t, y, -side)
+        # A goal piece sits on the side away from the way in (the rope wraps the last wall), shown
+        # gently above the way in.
+        GOAL_PIECES[goal](L, rng, t, y, side if plan.get("gentle") else -side)
     if plan["start"]:
         start_field(L, rng, t)
     elif rng.random() < 0.15 + 0.45 * t and len(L.hazards) < 3 and not plan.get("plain"):  # by the hand

@@ -54,6 +54,17 @@ HALO = {"name": "Halo", "transform": {"scale": [1.6, 1.6, 1]},
         "components": [{"type": "SpriteRenderer", "spritePath": "Level/hazard_halo", "sortingOrder": 0}]}
 
 
+# The dashed ring a circling hazard travels (its picture's ring: 0.96 world units at scale 1),
+# so a player sees where the hazard will be and can time the way past it.
+ORBIT_PATH_RADIUS = 0.96
+
+
+def orbit_path(radius):
+    s = round(radius / ORBIT_PATH_RADIUS, 3)
+    return {"name": "Path", "transform": {"scale": [s, s, 1]},
+            "components": [{"type": "SpriteRenderer", "spritePath": "Level/orbit_path", "sortingOrder": 0}]}
+
+
 def hazard_object(name, art, x, y, w, h, d, components=(), box=(0.9, 0.9), halo=True):
     """A hazard w x h in the world; `box` is its collider at scale 1, fitted to its picture (the
     square hazards' 100x100 pictures, the spinning bar's 2 x 0.48 one), so the scale stays near
@@ -104,7 +115,8 @@ def level_scene(level):
         objects.append({"name": on,
                         "transform": {"position": [round(x, 3), round(y, 3)], "rotation": round(start, 2)},
                         "components": [{"type": "RotateBody", "Speed": 1, "Z": spin}],
-                        "children": [hazard_object("Hazard", "Level/hazard_saw", radius, 0, size, size, 0)]})
+                        "children": [orbit_path(radius),
+                                     hazard_object("Hazard", "Level/hazard_saw", radius, 0, size, size, 0)]})
     objects.append({"name": "Goal", "tag": "GameController", "layer": "Goal",
                     "transform": {"position": [round(level.goal[0], 2), round(level.goal[1], 2)], "scale": [0.8, 0.8, 1]},
                     "components": [sprite("Level/" + level.goal_sprite, 6),

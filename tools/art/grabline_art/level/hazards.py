@@ -178,7 +178,29 @@ def halo() -> Svg:
     return svg
 
 
-HAZARDS = {"hazard_halo": halo, "hazard_mine": mine, "hazard_saw": saw, "hazard_spikes": spikes, "hazard_shock": shock,
+def orbit_path() -> Svg:
+    """The dashed ring a circling hazard travels, laid under it so a player sees where it will be
+    and can time the way past it. Pale dashes on a dark edge, like the halo, read on every sky;
+    the picture's ring has radius 96 of its 200 (0.96 world units at scale 1)."""
+    svg = Svg(200, 200, "Under a circling hazard: the ring it travels. Made by tools/art/make_art.py.")
+    dashes = 36
+
+    def sector(r0: float, r1: float, a0: float, a1: float, steps: int = 4):
+        outer = [(100 + r1 * math.cos(a0 + (a1 - a0) * i / steps), 100 + r1 * math.sin(a0 + (a1 - a0) * i / steps))
+                 for i in range(steps + 1)]
+        inner = [(100 + r0 * math.cos(a1 - (a1 - a0) * i / steps), 100 + r0 * math.sin(a1 - (a1 - a0) * i / steps))
+                 for i in range(steps + 1)]
+        return outer + inner
+
+    step = 2 * math.pi / dashes
+    edge = [sector(91.5, 100, i * step - 0.02, i * step + step * 0.5 + 0.02) for i in range(dashes)]
+    core = [sector(93.5, 98, i * step, i * step + step * 0.5) for i in range(dashes)]
+    svg.fill(edge, "#3b0d0d", 0.35)
+    svg.fill(core, "#ffe7a8", 0.8)
+    return svg
+
+
+HAZARDS = {"hazard_halo": halo, "orbit_path": orbit_path, "hazard_mine": mine, "hazard_saw": saw, "hazard_spikes": spikes, "hazard_shock": shock,
            "spinner_blade": spinner_blade}
 
 
