@@ -6,6 +6,7 @@
 // before main runs; after every commit the engine copies it back (engine/src/store/).
 (function () {
   'use strict';
+  if (typeof window !== 'object') return; // a program run by node keeps its own files and argv
   var DATA_HOME = '/data';
   var STORE_FOLDER = DATA_HOME + '/grabline';
   var STORE_DEPENDENCY = 'grabline-store';
@@ -48,7 +49,7 @@
 
   // "?args=--debug-log --ads nofill" passes those words to the program, as on a command line.
   function argumentsFromAddress() {
-    if (typeof location === 'undefined' || typeof URLSearchParams === 'undefined') return [];
+    if (typeof URLSearchParams === 'undefined') return [];
     var text = new URLSearchParams(location.search).get('args');
     return text ? text.split(/\s+/).filter(function (word) { return word.length > 0; }) : [];
   }
@@ -58,7 +59,7 @@
   if (args.indexOf('--window') < 0 && typeof Module.gameWindowSize === 'function') {
     args = ['--window', Module.gameWindowSize()].concat(args);
   }
-  Module.arguments = (Module.arguments || []).concat(args);
+  if (args.length > 0) Module.arguments = (Module.arguments || []).concat(args);
 
   if (!Module.preRun) Module.preRun = [];
   if (typeof Module.preRun === 'function') Module.preRun = [Module.preRun];

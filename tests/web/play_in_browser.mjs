@@ -112,6 +112,39 @@ class Console {
   }
 }
 
+// A phone's browser keeps every audio context suspended until the page's first user activation,
+// and resume() does nothing before that. Headless Chromium lets sound start at once whatever its
+// flags say (and puppeteer's evaluations count as activations), so the rule is put back here
+// before the page's own scripts run, with the events that activate a page in Chromium: a key, a
+// mouse press, a touch's end or a non-mouse pointer's release. A touch's start is not one.
+function keepSoundOffUntilAGesture() {
+  const Real = window.AudioContext;
+  if (!Real) return;
+  let activated = false;
+  const activate = (event) => {
+    if (event.type === 'pointerdown' && event.pointerType !== 'mouse') return;
+    if (event.type === 'pointerup' && event.pointerType === 'mouse') return;
+    activated = true;
+  };
+  for (const type of ['keydown', 'mousedown', 'pointerdown', 'pointerup', 'touchend']) {
+    window.addEventListener(type, activate, true);
+  }
+  const Phone = function (options) {
+    const context = options === undefined ? new Real() : new Real(options);
+    if (!activated) context.suspend();
+    const resume = context.resume.bind(context);
+    context.resume = () => (activated ? resume() : new Promise(() => {}));
+    return context;
+  };
+  Phone.prototype = Real.prototype;
+  window.AudioContext = Phone;
+  window.webkitAudioContext = Phone;
+}
+
+async function soundState(page) {
+  return page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+}
+
 // Presses on the page as a finger does, through the DevTools protocol.
 class Finger {
   constructor(page, session) {
@@ -248,6 +281,7 @@ async function main() {
     await page.setViewport(PHONE);
     const session = await page.createCDPSession();
     const finger = new Finger(page, session);
+    await page.evaluateOnNewDocument(keepSoundOffUntilAGesture);
     const address = server.url + pageFile + '?args=' + encodeURIComponent(GAME_ARGUMENTS);
 
     // First start: the page loads, the store's folder comes up empty from IndexedDB.
@@ -265,14 +299,23 @@ async function main() {
     let box = await canvasBox(page);
     const accept = canvasPoint(box, 215, -370);
     await screenshot('first_start');
-    const soundBefore = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+    let soundBefore = await soundState(page);
+    for (let i = 0; i < 600 && soundBefore === 'none'; i++) {
+      await finger.frame();
+      soundBefore = await soundState(page);
+    }
+    if (soundBefore !== 'suspended') throw new Failure('before any tap the sound is ' + soundBefore + ', not suspended');
     const movedOn = (line) => line.startsWith('{"name":"level_started_1"') || line.startsWith('{"name":"main_menu_screen"');
     while (log.find(movedOn) < 0) {
       await finger.tap(accept);
       await Promise.race([log.wait('the privacy notice to go', movedOn), new Promise((done) => setTimeout(done, 1000))]);
     }
-    const soundAfter = await page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
-    if (soundAfter === 'suspended') throw new Failure('the sound is still off after the first tap');
+    let soundAfter = await soundState(page);
+    for (let i = 0; i < 60 && soundAfter !== 'running'; i++) {
+      await finger.frame();
+      soundAfter = await soundState(page);
+    }
+    if (soundAfter !== 'running') throw new Failure('after the first taps the sound is ' + soundAfter + ', not running');
     if (log.find((line) => line.startsWith('{"name":"level_started_1"')) < 0) {
       const play = canvasPoint(box, -230, -240);
       await finger.tap(play);
@@ -289,7 +332,6 @@ async function main() {
     await finger.press([hand, goal]);
     await log.waitEvent('level_completed_1', before);
     await finger.release();
-    await log.wait('"Level_Complete" in the log', (line) => line.includes('Level_Complete'), before);
     // The won panel shows "Level Complete!" over its green Next button; its store writes follow.
     const nextFace = canvasPoint(box, -210, 40);
     const savedAt = await log.wait('the won level in the store', (line) => line.includes('prefs: saved') && line.includes('"Level01":1'), before);
@@ -325,8 +367,13 @@ async function main() {
     if (level !== 'level_started_2') throw new Failure('Play after the reload opened ' + level + ', not level 2: the progress was lost');
 
     // How the page looks on other screens.
+    // A change between phone and desktop makes puppeteer load the page again: then the shot
+    // waits for the menu the returning player lands on.
     for (const look of LOOKS) {
+      await page.evaluate(() => { window.sameLoad = true; });
+      const lookAt = log.lines.length;
       await page.setViewport(look);
+      if (!(await page.evaluate(() => window.sameLoad === true))) await log.waitEvent('main_menu_screen', lookAt);
       await finger.frame();
       await finger.frame();
       await screenshot('look_' + look.name);
