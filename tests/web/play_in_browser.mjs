@@ -260,7 +260,6 @@ async function main() {
       '--no-sandbox', // root in a container
       '--use-angle=swiftshader', // WebGL without a graphics card
       '--enable-unsafe-swiftshader',
-      '--autoplay-policy=user-gesture-required', // as on a phone: no sound before a tap
       '--no-first-run',
       '--no-default-browser-check',
     ],
