@@ -365,6 +365,19 @@ async function main() {
     await screenshot('play_after_reload');
     if (level !== 'level_started_2') throw new Failure('Play after the reload opened ' + level + ', not level 2: the progress was lost');
 
+    // A notch and a home bar on the phone: the game moves clear of both and shrinks, still 9:16.
+    const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+    await session.send('Emulation.setSafeAreaInsetsOverride', { insets });
+    await finger.frame();
+    await finger.frame();
+    const inside = await canvasBox(page);
+    if (inside.top < insets.top - 0.5 || inside.top + inside.height > PHONE.height - insets.bottom + 0.5 ||
+        Math.abs(inside.width / inside.height - 9 / 16) > 0.01) {
+      throw new Failure('the canvas leaves the safe area ' + JSON.stringify(insets) + ': ' + JSON.stringify(inside));
+    }
+    await screenshot('safe_area');
+    await session.send('Emulation.setSafeAreaInsetsOverride', { insets: { top: 0, bottom: 0, left: 0, right: 0 } });
+
     // How the page looks on other screens.
     // A change between phone and desktop makes puppeteer load the page again: then the shot
     // waits for the menu the returning player lands on.
