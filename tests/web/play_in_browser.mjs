@@ -354,16 +354,66 @@ async function main() {
       throw new Failure('the kept store was refused after the reload');
     }
     await screenshot('menu_after_reload');
-    box = await canvasBox(page);
-    const play = canvasPoint(box, -230, -240);
-    const menuAt = log.lines.length;
-    while (log.find((line) => line.startsWith('{"name":"level_started_'), menuAt) < 0) {
-      await finger.tap(play);
-      await Promise.race([log.wait('a level after Play', (line) => line.startsWith('{"name":"level_started_'), menuAt), new Promise((done) => setTimeout(done, 1000))]);
-    }
-    const level = log.events(menuAt).find((name) => name.startsWith('level_started_'));
+    // Play on the menu, tapped until a level starts; the level's number.
+    const playFromMenu = async () => {
+      const play = canvasPoint(await canvasBox(page), -230, -240);
+      const menuAt = log.lines.length;
+      const started = (line) => line.startsWith('{"name":"level_started_');
+      while (log.find(started, menuAt) < 0) {
+        await finger.tap(play);
+        await Promise.race([log.wait('a level after Play', started, menuAt), new Promise((done) => setTimeout(done, 1000))]);
+      }
+      return log.events(menuAt).find((name) => name.startsWith('level_started_'));
+    };
+    let level = await playFromMenu();
     await screenshot('play_after_reload');
     if (level !== 'level_started_2') throw new Failure('Play after the reload opened ' + level + ', not level 2: the progress was lost');
+
+    // A visit whose read from IndexedDB fails (once: later writes would go through) plays on a
+    // store of its own, says so, and leaves the kept store alone: the next visit finds the
+    // progress again.
+    const refusal = await page.evaluateOnNewDocument(() => {
+      const open = IDBFactory.prototype.open;
+      let refused = false;
+      IDBFactory.prototype.open = function (...args) {
+        if (refused) return open.apply(this, args);
+        refused = true;
+        throw new DOMException('refused by the test', 'UnknownError');
+      };
+    });
+    const refusedAt = log.lines.length;
+    await page.reload();
+    await log.wait('the failed read to be reported', (line) => line.includes('cannot read the kept store from IndexedDB: UnknownError: refused by the test'), refusedAt);
+    const ownSave = await log.wait('a save in the visit that could not read', (line) => line.includes('prefs: saved'), refusedAt);
+    const ownCopy = await log.wait('its copy to start', (line) => line.includes('prefs: copying the store\'s folder'), ownSave);
+    await log.wait('its copy to end', (line) => line.includes('prefs: copied the store\'s folder'), ownCopy);
+    if (log.find((line) => line.startsWith('{"name":"main_menu_screen"'), refusedAt) >= 0) {
+      throw new Failure('the visit that could not read the store still found the progress');
+    }
+    await screenshot('store_unreadable_notice');
+    await page.removeScriptToEvaluateOnNewDocument(refusal.identifier);
+    const keptAt = log.lines.length;
+    await page.reload();
+    await log.waitEvent('main_menu_screen', keptAt);
+    level = await playFromMenu();
+    if (level !== 'level_started_2') throw new Failure('after a visit that could not read the store, Play opened ' + level + ', not level 2');
+
+    // The full-screen button: a tap puts the page in full screen, a second one takes it back.
+    const button = await page.evaluate(() => {
+      const b = document.getElementById('fullscreen');
+      const r = b.getBoundingClientRect();
+      return { shown: !b.hidden && r.width > 0, x: r.left + r.width / 2, y: r.top + r.height / 2 };
+    });
+    if (!button.shown) throw new Failure('no full-screen button');
+    for (const want of [true, false]) {
+      await finger.tap(button);
+      let state = null;
+      for (let i = 0; i < 120 && state !== want; i++) {
+        await finger.frame();
+        state = await page.evaluate(() => document.fullscreenElement !== null && document.getElementById('fullscreen').classList.contains('on'));
+      }
+      if (state !== want) throw new Failure('the full-screen button did not ' + (want ? 'enter' : 'leave') + ' full screen');
+    }
 
     // A notch and a home bar on the phone: the game moves clear of both and shrinks, still 9:16.
     const insets = { top: 47, bottom: 34, left: 0, right: 0 };
