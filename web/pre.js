@@ -41,7 +41,8 @@
         FS.mkdirTree(STORE_FOLDER);
         console.error('prefs: cannot read the kept store from IndexedDB: ' + describe(error) +
                       '; this visit plays on a store of its own, and IndexedDB is left as it was');
-        notice('Your saved progress could not be read; this visit will not be kept.');
+        notice('Your saved progress could not be read. It is kept for your next visit; ' +
+               'this one starts afresh.');
       }
       removeRunDependency(STORE_DEPENDENCY);
     });

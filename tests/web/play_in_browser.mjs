@@ -274,6 +274,18 @@ async function main() {
     return path;
   };
   try {
+    // A browser without WebAssembly gets the page's own card that says so, not a blank page.
+    page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => {
+      delete window.WebAssembly;
+    });
+    await page.goto(server.url + pageFile);
+    await page.waitForFunction(() => !document.getElementById('failure').hidden, { timeout: WAIT_LIMIT_MS });
+    const card = await page.evaluate(() => document.getElementById('failure').innerText);
+    if (!/WebAssembly/.test(card)) throw new Failure('the card without WebAssembly says: ' + card);
+    await screenshot('without_webassembly');
+    await page.close();
+
     page = await browser.newPage();
     page.on('console', (message) => log.add(message.text()));
     page.on('pageerror', (error) => log.add('pageerror: ' + error.message));
