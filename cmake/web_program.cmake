@@ -50,3 +50,8 @@ target_link_options(grabline PRIVATE
 # The data is packed at link time: a changed content file must link again.
 file(GLOB_RECURSE web_content CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/content/*")
 set_property(TARGET grabline APPEND PROPERTY LINK_DEPENDS ${web_content} ${SOUND_FILES} "${web_font}")
+
+# The page's own link settings (its start-up script), when web/ brings them.
+if(EXISTS "${CMAKE_SOURCE_DIR}/web/web_link.cmake")
+  include("${CMAKE_SOURCE_DIR}/web/web_link.cmake")
+endif()
