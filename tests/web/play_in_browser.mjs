@@ -60,11 +60,13 @@ class Failure extends Error {}
 class Console {
   constructor() {
     this.lines = [];
+    this.times = []; // when each line arrived, in ms
     this.waiters = [];
   }
   add(text) {
     for (const line of text.split('\n')) {
       this.lines.push(line);
+      this.times.push(performance.now());
       this.waiters = this.waiters.filter((waiter) => !waiter.check());
     }
   }
@@ -456,6 +458,21 @@ async function main() {
     const errors = log.lines.filter((line) => line.startsWith('[error]') || line.startsWith('pageerror:'));
     writeFileSync(join(shots, 'console.log'), log.lines.join('\n') + '\n');
     console.log('sound before the first tap: ' + soundBefore + ', after: ' + soundAfter);
+    // How long the copies to IndexedDB took, as the console saw them (a figure, not a check).
+    const copies = [];
+    let copyStart = -1;
+    log.lines.forEach((line, i) => {
+      if (line.includes("prefs: copying the store's folder")) copyStart = log.times[i];
+      if (line.includes("prefs: copied the store's folder") && copyStart >= 0) {
+        copies.push(log.times[i] - copyStart);
+        copyStart = -1;
+      }
+    });
+    copies.sort((a, b) => a - b);
+    if (copies.length) {
+      const at = (q) => copies[Math.min(copies.length - 1, Math.floor(q * copies.length))].toFixed(1);
+      console.log(`copies to IndexedDB: ${copies.length}, median ${at(0.5)} ms, 90th percentile ${at(0.9)} ms, longest ${at(1)} ms`);
+    }
     if (errors.length) console.log('error lines in the console:\n  ' + errors.join('\n  '));
     console.log(`passed in ${seconds} s; screenshots in ${shots}`);
     return 0;
