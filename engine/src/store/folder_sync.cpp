@@ -8,7 +8,23 @@ FolderSyncHook& current_hook() {
     return hook;
 }
 
+FolderCopyProbe& current_probe() {
+    static FolderCopyProbe probe = platform_folder_copy_probe();
+    return probe;
+}
+
 }  // namespace
+
+bool folder_copy_running() {
+    const FolderCopyProbe& probe = current_probe();
+    return probe && probe();
+}
+
+FolderCopyProbe set_folder_copy_probe(FolderCopyProbe probe) {
+    FolderCopyProbe previous = std::move(current_probe());
+    current_probe() = std::move(probe);
+    return previous;
+}
 
 void folder_changed() {
     if (const FolderSyncHook& hook = current_hook()) hook();

@@ -18,4 +18,12 @@ FolderSyncHook set_folder_sync_hook(FolderSyncHook hook);
 // This platform's own hook (empty when there is nothing to do).
 FolderSyncHook platform_folder_sync_hook();
 
+// Whether a copy of the folder is running now (never natively). A copy lists the changed files
+// first and reads them a moment later, so the store holds its commits back until it has ended:
+// until then a commit would live in memory only anyway. Tests put a probe here.
+bool folder_copy_running();
+using FolderCopyProbe = std::function<bool()>;
+FolderCopyProbe set_folder_copy_probe(FolderCopyProbe probe);
+FolderCopyProbe platform_folder_copy_probe();
+
 }  // namespace engine::store

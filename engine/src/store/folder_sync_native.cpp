@@ -8,5 +8,9 @@ FolderSyncHook platform_folder_sync_hook() {
     return {};
 }
 
+FolderCopyProbe platform_folder_copy_probe() {
+    return {};
+}
+
 }  // namespace engine::store
 #endif

@@ -51,6 +51,10 @@ FolderSyncHook platform_folder_sync_hook() {
     return [] { indexed_db_queue().request(); };
 }
 
+FolderCopyProbe platform_folder_copy_probe() {
+    return [] { return indexed_db_queue().running(); };
+}
+
 }  // namespace engine::store
 
 extern "C" void grabline_store_sync_finished(int failed) {

@@ -172,5 +172,36 @@ TEST_F(FolderChangesTest, AFailedSaveAsksForNoCopyAndItsRetryDoes) {
     EXPECT_EQ(changes, before + 1);
 }
 
+TEST_F(FolderChangesTest, CommitsWaitWhileACopyRunsAndFollowAtTheNextFlush) {
+    bool copying = false;
+    FolderCopyProbe previous = set_folder_copy_probe([&copying] { return copying; });
+    auto prefs = open_or_fail(path);
+    const int before = changes;
+
+    copying = true;
+    prefs->SetInt("CurrentLevel", 1);
+    prefs->flush_if_written();
+    prefs->Save();
+    EXPECT_TRUE(prefs->has_unsaved_writes()) << "no commit while the copy reads the files";
+    EXPECT_EQ(changes, before);
+    EXPECT_EQ(prefs->GetInt("CurrentLevel"), 1) << "the value reads back at once all the same";
+
+    copying = false;
+    prefs->flush_if_written();
+    EXPECT_FALSE(prefs->has_unsaved_writes());
+    EXPECT_EQ(changes, before + 1) << "the held commit asks for its own copy";
+    prefs.reset();
+    EXPECT_EQ(open_or_fail(path)->GetInt("CurrentLevel"), 1);
+
+    // Closing the store is the last chance to commit: it does not wait for the copy.
+    auto closing = open_or_fail(path);
+    copying = true;
+    closing->SetInt("CurrentLevel", 2);
+    closing.reset();
+    copying = false;
+    EXPECT_EQ(open_or_fail(path)->GetInt("CurrentLevel"), 2);
+    set_folder_copy_probe(std::move(previous));
+}
+
 }  // namespace
 }  // namespace engine::store::testing
