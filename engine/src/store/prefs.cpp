@@ -5,6 +5,7 @@
 #include "engine/compat/bit_cast.hpp"
 
 #include "engine/core/log.hpp"
+#include "store/folder_sync.hpp"
 #include "store/prefs_database.hpp"
 
 namespace engine {
@@ -41,7 +42,7 @@ Prefs::Prefs(std::string path, std::unique_ptr<store::PrefsDatabase> database,
 }
 
 Prefs::~Prefs() {
-    Save();
+    commit();  // the last chance: even while a copy runs (the copy queued behind it takes it)
     if (has_unsaved_writes()) {
         log::error("prefs: the last changes to {} could not be saved before closing it", path_);
     }
@@ -116,6 +117,12 @@ std::unique_ptr<Prefs> Prefs::in_memory() {
 }
 
 void Prefs::Save() {
+    // On the web a copy of the folder may be reading the files: the next flush after it commits.
+    if (database_ && store::folder_copy_running()) return;
+    commit();
+}
+
+void Prefs::commit() {
     if (!has_unsaved_writes()) return;
     if (!database_) {  // an in-memory store keeps its values and has nothing to write
         unsaved_keys_.clear();
@@ -158,6 +165,7 @@ void Prefs::Save() {
     last_save_error_.clear();
     unsaved_keys_.clear();
     wipe_pending_ = false;
+    store::folder_changed();
 }
 
 // What one save wrote, as JSON: each key with its new value, a deleted key as null. Written to

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/store/prefs.hpp"
+#include "store/folder_sync.hpp"
 #include "store/prefs_database.hpp"
 #include "store/store_files.hpp"
 
@@ -107,6 +108,8 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path, std::string* error) 
 
     auto database = PrefsDatabase::open(path, &message);
     if (!database) return fail(message, error);
+    // A store just created or set aside is a change to the folder like any commit.
+    store::folder_changed();
     return std::unique_ptr<Prefs>(new Prefs(path, std::move(database), inspection.entries));
 }
 

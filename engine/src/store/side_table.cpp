@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "store/folder_sync.hpp"
 #include "store/sqlite_connection.hpp"
 
 namespace engine {
@@ -57,6 +58,7 @@ std::unique_ptr<SideTable> SideTable::open(const std::string& store_path, const 
         rows[select.column_text(0)] = select.column_text(1);
     if (step == store::SqliteStatement::Step::Failed) return fail("read");
     select = {};
+    store::folder_changed();  // the table may be new
     return std::unique_ptr<SideTable>(new SideTable(table, std::move(db), std::move(rows)));
 }
 
@@ -94,6 +96,7 @@ bool SideTable::replace_all(const Rows& rows, std::string* error) {
         }
         insert = {};
         if (!db_->exec("COMMIT", &e)) return fail();
+        store::folder_changed();
     }
     rows_ = rows;
     return true;

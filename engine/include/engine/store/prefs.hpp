@@ -54,7 +54,8 @@ class Prefs {
     void DeleteAll();
 
     // Commits every write made so far, now. A failure is logged; the values stay in memory
-    // and the next Save or flush tries again.
+    // and the next Save or flush tries again. On the web, while a copy of the store's folder to
+    // IndexedDB runs, the commit waits for the next flush after it.
     void Save();
     bool has_unsaved_writes() const { return wipe_pending_ || !unsaved_keys_.empty(); }
     // The engine calls this at the end of every frame; free when nothing was written.
@@ -81,6 +82,7 @@ class Prefs {
     Prefs(std::string path, std::unique_ptr<store::PrefsDatabase> database,
           const std::vector<Entry>& stored);
     void set(const std::string& key, Value value);
+    void commit();  // Save without waiting for a running copy
     std::string saved_changes_json() const;
 
     std::string path_;
