@@ -9,7 +9,7 @@ packages=(
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev
   libfontconfig-dev fonts-dejavu-core libvorbis-dev libogg-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  xvfb xauth xdotool imagemagick librsvg2-bin python3 vorbis-tools binutils
+  xvfb xauth xdotool imagemagick librsvg2-bin python3 vorbis-tools fonttools binutils
   clang-format
   clang-14 libclang-rt-14-dev
   # The browser build (make web): Debian's emscripten, the tools that build its libraries from

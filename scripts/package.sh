@@ -15,7 +15,7 @@ sounds="$build/generated/resources/Sounds"
 for needed in "$binary" "$sounds"; do
   [ -e "$needed" ] || { echo "package: $needed is missing: build the release preset first" >&2; exit 1; }
 done
-for tool in strip oggenc ldd fc-match; do
+for tool in strip oggenc ldd fc-match pyftsubset; do
   command -v "$tool" >/dev/null || { echo "package: $tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 
@@ -60,7 +60,11 @@ mixer="$("$(command -v ldconfig || echo /sbin/ldconfig)" -p | awk -v n="$mixer_s
 [ -n "$mixer" ] || { echo "package: $mixer_soname is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 cp -L "$mixer" "$out/lib/$mixer_soname"
 font="$(fc-match -f '%{file}' 'DejaVu Sans')"
-cp -L "$font" "$out/fonts/"
+# Only the characters the game can show: Latin with its accents, punctuation (the ellipsis),
+# arrows, the euro and the replacement mark; the whole font's other scripts are 0.6 MB.
+pyftsubset "$(readlink -f "$font")" --output-file="$out/fonts/$(basename "$font")" \
+  --unicodes='U+0020-007E,U+00A0-017F,U+2000-206F,U+20AC,U+2190-21FF,U+2212,U+FFFD' \
+  --layout-features='*'
 cat > "$out/fonts/fonts.conf" <<'CONF'
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "fonts.dtd">
