@@ -48,11 +48,25 @@
     });
   }
 
-  // "?args=--debug-log --ads nofill" passes those words to the program, as on a command line.
+  // "?args=--debug-log --ads nofill" passes those words to the program, as on a command line,
+  // on a page served from this machine (a developer's or a test's server) only. Elsewhere a link
+  // could name the store's own file to an option that writes one (--log, --state-out, ...) and
+  // wipe a player's progress, so a served page ignores them.
+  function servedFromThisMachine() {
+    var host = location.hostname;
+    return host === '127.0.0.1' || host === 'localhost' || host === '[::1]' || host === '::1';
+  }
+
   function argumentsFromAddress() {
     if (typeof URLSearchParams === 'undefined') return [];
     var text = new URLSearchParams(location.search).get('args');
-    return text ? text.split(/\s+/).filter(function (word) { return word.length > 0; }) : [];
+    if (!text) return [];
+    if (!servedFromThisMachine()) {
+      console.warn('page: ignoring the command line in the address: it is taken only from a page ' +
+                   'served on this machine');
+      return [];
+    }
+    return text.split(/\s+/).filter(function (word) { return word.length > 0; });
   }
 
   var args = argumentsFromAddress();

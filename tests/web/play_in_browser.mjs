@@ -264,6 +264,7 @@ async function main() {
       '--enable-unsafe-swiftshader',
       '--no-first-run',
       '--no-default-browser-check',
+      '--host-resolver-rules=MAP grabline.test 127.0.0.1', // a page served from elsewhere
     ],
   });
   const log = new Console();
@@ -286,6 +287,17 @@ async function main() {
     const card = await page.evaluate(() => document.getElementById('failure').innerText);
     if (!/WebAssembly/.test(card)) throw new Failure('the card without WebAssembly says: ' + card);
     await screenshot('without_webassembly');
+    await page.close();
+
+    // A page served from another machine takes no command line from its address: a link could
+    // otherwise point an option that writes a file (--log) at the store's own file.
+    page = await browser.newPage();
+    const elsewhere = new Console();
+    page.on('console', (message) => elsewhere.add(message.text()));
+    await page.goto(server.url.replace('127.0.0.1', 'grabline.test') + pageFile + '?args=' +
+                    encodeURIComponent('--log /data/grabline/prefs.sqlite --debug-log'));
+    await elsewhere.wait('the page to refuse the command line in its address',
+                         (line) => line.includes('ignoring the command line in the address'));
     await page.close();
 
     page = await browser.newPage();
