@@ -46,22 +46,40 @@ if [ ! -f "$apt_dir/sources.list" ]; then
     >"$apt_dir/sources.list"
 fi
 
-# fetch SOURCE_PACKAGE: unpacks it under src/ (once) and prints its folder.
+# fetch SOURCE_PACKAGE: unpacks it under src/ (once) and prints its folder. It unpacks into a
+# folder of its own first and moves the result into place only when apt-get source succeeded, so
+# an interrupted run leaves no half-unpacked tree to be taken for a whole one. A failure reads
+# Debian's source index anew once (after a point release the old versions are gone) and tries
+# again; a second failure shows apt's own words.
 fetch() {
   local pkg="$1"
   local dir
   dir="$(find "$src_dir" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -1)"
   if [ -z "$dir" ]; then
+    local work="$src_dir/.fetching-$pkg" log="$apt_dir/source-$pkg.log" try
     if ! ls "$apt_dir/lists/"*Sources* >/dev/null 2>&1; then
       say "reading Debian's source index (private apt lists in $apt_dir)" >&2
       apt-get "${apt_opts[@]}" update -qq >&2
     fi
-    say "fetching the source package $pkg" >&2
-    (cd "$src_dir" && apt-get "${apt_opts[@]}" source -qq "$pkg" >/dev/null 2>&1) || {
-      echo "build-web-deps: apt-get source $pkg failed" >&2
-      exit 1
-    }
-    dir="$(find "$src_dir" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -1)"
+    for try in 1 2; do
+      say "fetching the source package $pkg" >&2
+      rm -rf "$work" && mkdir -p "$work"
+      if (cd "$work" && apt-get "${apt_opts[@]}" source -q "$pkg") >"$log" 2>&1; then
+        break
+      fi
+      if [ "$try" = 2 ]; then
+        echo "build-web-deps: apt-get source $pkg failed; apt said (full log: $log):" >&2
+        tail -n 15 "$log" >&2
+        exit 1
+      fi
+      say "apt-get source $pkg failed: reading Debian's source index anew" >&2
+      apt-get "${apt_opts[@]}" update -qq >&2
+    done
+    dir="$(find "$work" -maxdepth 1 -mindepth 1 -type d -name "$pkg-[0-9]*" | head -1)"
+    [ -n "$dir" ] || { echo "build-web-deps: apt-get source $pkg unpacked no folder (log: $log)" >&2; exit 1; }
+    mv "$dir" "$src_dir/"
+    dir="$src_dir/$(basename "$dir")"
+    rm -rf "$work"
   fi
   echo "$dir"
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,7 +30,7 @@ class StderrCapture {
     StderrCapture() {
         std::fflush(stderr);
         file_ = std::tmpfile();
-        saved_ = file_ ? ::dup(STDERR_FILENO) : -1;
+        saved_ = file_ ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
         if (saved_ >= 0 && ::dup2(::fileno(file_), STDERR_FILENO) < 0) {
             ::close(saved_);
             saved_ = -1;

@@ -26,4 +26,13 @@ using FolderCopyProbe = std::function<bool()>;
 FolderCopyProbe set_folder_copy_probe(FolderCopyProbe probe);
 FolderCopyProbe platform_folder_copy_probe();
 
+// A store that held its commits back during a copy commits them when the copy ends, through
+// these listeners, before a copy queued behind it starts: a browser gives a hidden tab or a
+// locked phone no frames, so waiting for the next frame's flush could leave a won level in
+// memory only until the tab is gone. folder_copy_ended() runs them (the web's copy calls it).
+using CopyEndedListener = std::function<void()>;
+int add_copy_ended_listener(CopyEndedListener listener);
+void remove_copy_ended_listener(int id);
+void folder_copy_ended();
+
 }  // namespace engine::store

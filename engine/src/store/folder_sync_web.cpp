@@ -40,8 +40,9 @@ namespace engine::store {
 namespace {
 
 SyncQueue& indexed_db_queue() {
-    static SyncQueue queue("IndexedDB",
-                           [] { grabline_start_store_sync(sync_error, sizeof sync_error); });
+    static SyncQueue queue(
+        "IndexedDB", [] { grabline_start_store_sync(sync_error, sizeof sync_error); },
+        [] { folder_copy_ended(); });
     return queue;
 }
 

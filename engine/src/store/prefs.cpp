@@ -39,9 +39,11 @@ Prefs::Prefs(std::string path, std::unique_ptr<store::PrefsDatabase> database,
                 break;
         }
     }
+    if (database_) copy_ended_listener_ = store::add_copy_ended_listener([this] { commit(); });
 }
 
 Prefs::~Prefs() {
+    if (copy_ended_listener_) store::remove_copy_ended_listener(copy_ended_listener_);
     commit();  // the last chance: even while a copy runs (the copy queued behind it takes it)
     if (has_unsaved_writes()) {
         log::error("prefs: the last changes to {} could not be saved before closing it", path_);

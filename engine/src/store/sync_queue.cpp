@@ -4,8 +4,8 @@
 
 namespace engine::store {
 
-SyncQueue::SyncQueue(std::string target, std::function<void()> start)
-    : target_(std::move(target)), start_(std::move(start)) {}
+SyncQueue::SyncQueue(std::string target, std::function<void()> start, std::function<void()> ended)
+    : target_(std::move(target)), start_(std::move(start)), ended_(std::move(ended)) {}
 
 void SyncQueue::request() {
     if (running_) {
@@ -43,6 +43,9 @@ void SyncQueue::finished(const std::string& error) {
         failures_in_a_row_ = 0;
         last_error_.clear();
     }
+    // What the stores held back commits now: its request starts the next copy at once, which
+    // takes the queued request's place.
+    if (ended_) ended_();
     if (queued_) start();
 }
 

@@ -10,8 +10,9 @@ namespace engine::store {
 
 class SyncQueue {
   public:
-    // `target` names where the copies go, for the log ("IndexedDB").
-    SyncQueue(std::string target, std::function<void()> start);
+    // `target` names where the copies go, for the log ("IndexedDB"). `ended` runs when a copy
+    // has ended, before a queued one starts (the stores commit what they held back there).
+    SyncQueue(std::string target, std::function<void()> start, std::function<void()> ended = {});
 
     void request();
     // The running copy has ended: `error` is empty when it succeeded.
@@ -25,6 +26,7 @@ class SyncQueue {
 
     std::string target_;
     std::function<void()> start_;
+    std::function<void()> ended_;
     bool running_ = false;
     bool queued_ = false;
     int failures_in_a_row_ = 0;  // repeats of the same failure are not logged again

@@ -102,6 +102,40 @@ TEST(SyncQueueTest, FailuresAreLoggedWithTheirReasonOnceEachAndTheRecoveryToo) {
         << "after a success the same failure counts as new";
 }
 
+// The web's wiring, on a queue whose copies end when the test says so: every change asks the
+// queue for a copy, a copy running holds commits back, and a copy's end commits them.
+TEST(HeldBackCommitsTest, ACopysEndCommitsWhatItHeldBackWithNoFrameAfterIt) {
+    int starts = 0;
+    SyncQueue queue(
+        "IndexedDB", [&starts] { ++starts; }, [] { folder_copy_ended(); });
+    FolderSyncHook previous_hook = set_folder_sync_hook([&queue] { queue.request(); });
+    FolderCopyProbe previous_probe = set_folder_copy_probe([&queue] { return queue.running(); });
+    TempFolder folder;
+    const std::string path = folder.file("prefs.sqlite");
+    {
+        auto prefs = open_or_fail(path);
+        ASSERT_EQ(starts, 1) << "the new store's own copy";
+
+        prefs->SetInt("Level01", 1);  // a level won while that copy still reads the files
+        prefs->flush_if_written();
+        EXPECT_TRUE(prefs->has_unsaved_writes());
+
+        // The tab is hidden now: no frame, no flush. The copy ends all the same.
+        queue.finished("");
+        EXPECT_FALSE(prefs->has_unsaved_writes()) << "the copy's end commits what it held back";
+        EXPECT_EQ(starts, 2) << "and that commit's copy starts at once";
+        EXPECT_FALSE(queue.queued());
+        queue.finished("");
+        EXPECT_EQ(starts, 2) << "nothing was left to copy";
+        EXPECT_EQ(open_or_fail(path)->GetInt("Level01"), 1);
+    }
+    // A closed store listens no more: a copy's end after it touches nothing.
+    queue.request();
+    queue.finished("");
+    set_folder_copy_probe(std::move(previous_probe));
+    set_folder_sync_hook(std::move(previous_hook));
+}
+
 // Counts what asks for a copy, in place of the platform's own hook.
 class FolderChangesTest : public ::testing::Test {
   protected:

@@ -55,7 +55,7 @@ class Prefs {
 
     // Commits every write made so far, now. A failure is logged; the values stay in memory
     // and the next Save or flush tries again. On the web, while a copy of the store's folder to
-    // IndexedDB runs, the commit waits for the next flush after it.
+    // IndexedDB runs, the commit waits for the copy's end (or the next flush after it).
     void Save();
     bool has_unsaved_writes() const { return wipe_pending_ || !unsaved_keys_.empty(); }
     // The engine calls this at the end of every frame; free when nothing was written.
@@ -90,8 +90,9 @@ class Prefs {
     std::unordered_map<std::string, Value> values_;
     // Keys whose memory value differs from the file; a key missing from values_ is to be deleted.
     std::unordered_set<std::string> unsaved_keys_;
-    bool wipe_pending_ = false;  // DeleteAll since the last save: clear the table first
-    int failed_saves_ = 0;       // in a row; repeats of the same failure are not logged again
+    bool wipe_pending_ = false;    // DeleteAll since the last save: clear the table first
+    int failed_saves_ = 0;         // in a row; repeats of the same failure are not logged again
+    int copy_ended_listener_ = 0;  // commits what a copy of the folder held back, at its end
     std::string last_save_error_;
 };
 
