@@ -19,22 +19,6 @@ double steady_seconds() {
 
 }  // namespace
 
-std::atomic<std::uint64_t> ServiceTasks::lock_count_{0};
-std::atomic<std::uint64_t> ServiceTasks::call_count_{0};
-
-ServiceTasks& ServiceTasks::install(engine::Runtime& rt, Clock clock) {
-    auto tasks = std::make_shared<ServiceTasks>(rt, clock);
-    ServiceTasks& ref = rt.set_service(std::move(tasks));
-    rt.dispatcher().set_feed([&ref] { ref.feed(); });
-    return ref;
-}
-
-ServiceTasks& ServiceTasks::current() {
-    engine::Runtime& rt = engine::runtime();
-    if (auto* tasks = rt.service<ServiceTasks>()) return *tasks;
-    return install(rt, Clock::run_virtual);
-}
-
 ServiceTasks::ServiceTasks(engine::Runtime& rt, Clock clock)
     : rt_(rt),
       dispatcher_(rt.dispatcher()),
