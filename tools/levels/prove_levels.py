@@ -193,16 +193,23 @@ def faults_around(n, known, copies, fixed):
     return found
 
 
+def signatures_before(levels):
+    """For each level's number, the layout signatures of the levels before it (a new layout may
+    copy none of them)."""
+    before, taken = {}, set()
+    for L in levels:
+        before[L.number] = set(taken)
+        taken.add(make_levels.signature(L))
+    return before
+
+
 def choose_seeds(solver, fixable, seeds, known, levels, jobs, tries, fixed=frozenset()):
     """Tries `tries` new seeds for every misfit level at once (written to a scratch folder and
     solved in one run) and keeps, for each, the seed whose layout fits best: the fewest faults
     against its neighbours as they stand, then the score nearest its target."""
     scratch = tempfile.mkdtemp(prefix="grabline-seeds-")
     try:
-        taken_before, taken = {}, set()
-        for L in levels:
-            taken_before[L.number] = set(taken)
-            taken.add(make_levels.signature(L))
+        taken_before = signatures_before(levels)
         files, made = [], {}
         for n in fixable:
             base = seeds.get(n, 0)
@@ -250,10 +257,7 @@ def choose_phases(solver, numbers, phases, seeds, known, levels, jobs, fixed=fro
     straight in, at a moment not chosen, meets the guard) and the levels that no turn fits."""
     scratch = tempfile.mkdtemp(prefix="grabline-phases-")
     try:
-        taken_before, taken = {}, set()
-        for L in levels:
-            taken_before[L.number] = set(taken)
-            taken.add(make_levels.signature(L))
+        taken_before = signatures_before(levels)
         files, made = [], {}
         for n in numbers:
             for turn in range(0, 360, PHASE_STEP):

@@ -1,7 +1,6 @@
 #include "platform/service_tasks.hpp"
 
 #include <algorithm>
-#include <chrono>
 
 #include "engine/core/log.hpp"
 #include "engine/core/runtime.hpp"
@@ -12,21 +11,7 @@ namespace {
 // The due time of the task whose continuation runs on this thread; negative elsewhere.
 thread_local double t_parent_due = -1;
 
-double steady_seconds() {
-    using namespace std::chrono;
-    return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
 }  // namespace
-
-ServiceTasks::ServiceTasks(engine::Runtime& rt, Clock clock)
-    : rt_(rt),
-      dispatcher_(rt.dispatcher()),
-      clock_(clock),
-      real_start_(steady_seconds()),
-      main_thread_(std::this_thread::get_id()) {
-    published_now_.store(now());
-}
 
 ServiceTasks::~ServiceTasks() {
     std::vector<std::shared_ptr<Task>> tasks;
@@ -54,15 +39,6 @@ ServiceTasks::~ServiceTasks() {
         changed_.notify_all();
     }
     rt_.dispatcher().set_feed(nullptr);
-}
-
-double ServiceTasks::now() const {
-    return clock_ == Clock::run_virtual ? rt_.time().realtime() : steady_seconds() - real_start_;
-}
-
-std::unique_lock<std::mutex> ServiceTasks::lock() const {
-    lock_count_.fetch_add(1, std::memory_order_relaxed);
-    return std::unique_lock<std::mutex>(mutex_);
 }
 
 void ServiceTasks::run(double latency_seconds, std::function<void()> work,
